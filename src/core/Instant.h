@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTimeZone>
+#include <optional>
+
+namespace rz {
+
+// Instants travel as 24-character UTC texts ("2024-05-01T08:30:00.000Z") so text order is time order.
+QString instantFromMs(qint64 ms);
+std::optional<qint64> msFromInstant(const QString& instant);
+
+// Pet creation times: "YYYY-MM-DD HH:MM:SS" in UTC.
+QString petTimestampFromMs(qint64 ms);
+
+// The local calendar date of an instant, YYYY-MM-DD.
+QString localDateKeyOf(qint64 ms, const QTimeZone& zone);
+
+// The first instant (UTC ms) of a local date, i.e. local midnight; handles zones whose midnight is skipped.
+qint64 startOfLocalDayMs(const QDate& date, const QTimeZone& zone);
+
+} // namespace rz

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "host/HostService.h"
+#include "host/shell/HostShell.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace rz {
+
+class SqlService;
+class LinkOpener;
+class ProcessControl;
+class SignalWatcher;
+
+// The native process: registers the fixed set of shell services, builds them (opening and migrating the
+// database), creates the main window, runs the start-up hook and then the event loop.
+class AppHost final : public QObject {
+    Q_OBJECT
+public:
+    explicit AppHost(QString configDirectory, QObject* parent = nullptr);
+    ~AppHost() override;
+
+    // Step 1: the services in their fixed order (link opener, process control, SQL service, then those
+    // added by registerService: updater, window placement store).
+    void registerDefaultServices();
+    void registerService(std::unique_ptr<HostService> service);
+    const std::vector<std::unique_ptr<HostService>>& services() const { return m_services; }
+
+    // Step 2.
+    using StartupHook = std::function<void(AppHost&)>;
+    void setStartupHook(StartupHook hook) { m_startupHook = std::move(hook); }
+    using WindowFactory = std::function<QWidget*(AppHost&)>;
+    void setMainWindowFactory(WindowFactory factory) { m_mainWindowFactory = std::move(factory); }
+
+    // Step 3: initialises every service in registration order. Throws with the cause on failure.
+    void build();
+    // Steps 4 and 5: the main window, then the start-up hook. Throws on a failing hook.
+    void createWindows();
+
+    // Ends the event loop normally with status 0, after the services have saved what they keep.
+    void quit();
+
+    const QString& configDirectory() const { return m_configDirectory; }
+    HostShell& shell();
+    SqlService& sql();
+    ProcessControl& processControl();
+    LinkOpener& linkOpener();
+    QWidget* mainWindow() const;
+
+    template <class T> T* findService() const {
+        for (const auto& s : m_services)
+            if (auto* t = dynamic_cast<T*>(s.get()))
+                return t;
+        return nullptr;
+    }
+
+Q_SIGNALS:
+    void aboutToQuit();
+
+private:
+    QString m_configDirectory;
+    std::vector<std::unique_ptr<HostService>> m_services;
+    std::unique_ptr<HostShell> m_shell;
+    StartupHook m_startupHook;
+    WindowFactory m_mainWindowFactory;
+    SignalWatcher* m_signals = nullptr;
+    bool m_quitting = false;
+};
+
+// The whole start-up sequence with its failure handling; returns the process's exit status.
+// `configure` may add services, the main window factory and the start-up hook before the build.
+int runHost(int& argc, char** argv, const std::function<void(AppHost&)>& configure = {});
+
+} // namespace rz

@@ -1,0 +1,222 @@
+#include "persistence/Database.h"
+
+#include <sqlite3.h>
+
+namespace rz {
+
+QVariant SqlRow::value(QStringView column) const {
+    for (const auto& [name, value] : m_cells)
+        if (name == column)
+            return value;
+    return {};
+}
+
+bool SqlRow::contains(QStringView column) const {
+    for (const auto& cell : m_cells)
+        if (cell.first == column)
+            return true;
+    return false;
+}
+
+Database::~Database() {
+    close();
+}
+
+Database& Database::operator=(Database&& other) noexcept {
+    if (this != &other) {
+        close();
+        m_db = std::exchange(other.m_db, nullptr);
+    }
+    return *this;
+}
+
+namespace {
+
+Database configure(Database db) {
+    // A second running instance waits for a lock instead of failing at once.
+    sqlite3_busy_timeout(db.handle(), 5000);
+    // Reading the schema first makes a file that is not a database fail here, before any write.
+    db.select(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    db.select(QStringLiteral("PRAGMA journal_mode=WAL"));
+    db.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    return db;
+}
+
+} // namespace
+
+Database Database::open(const QString& path) {
+    sqlite3* raw = nullptr;
+    const QByteArray utf8 = path.toUtf8();
+    const int rc = sqlite3_open_v2(
+        utf8.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) {
+        const QString message =
+            raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QStringLiteral("out of memory");
+        throw SqlError(QStringLiteral("unable to open database file %1: %2").arg(path, message));
+    }
+    return configure(std::move(db));
+}
+
+Database Database::openMemory() {
+    sqlite3* raw = nullptr;
+    if (sqlite3_open(":memory:", &raw) != SQLITE_OK) {
+        sqlite3_close(raw);
+        throw SqlError(QStringLiteral("unable to open an in-memory database"));
+    }
+    return Database(raw);
+}
+
+void Database::close() {
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void Database::fail(const QString& context) const {
+    const QString message =
+        m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("database is closed");
+    throw SqlError(context.isEmpty() ? message : message + QStringLiteral(" (") + context + QLatin1Char(')'));
+}
+
+sqlite3_stmt* Database::prepare(const QString& sql, const SqlValues& values) {
+    if (!m_db)
+        throw SqlError(QStringLiteral("database is closed"));
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &stmt, nullptr) !=
+        SQLITE_OK)
+        fail(QStringLiteral("in \"%1\"").arg(sql.left(200)));
+    if (!stmt)
+        throw SqlError(QStringLiteral("empty statement"));
+    for (int i = 0; i < values.size(); ++i) {
+        const QByteArray name = "$" + QByteArray::number(i + 1);
+        const int index = sqlite3_bind_parameter_index(stmt, name.constData());
+        if (index == 0)
+            continue; // a value the statement does not use
+        const QVariant& v = values.at(i);
+        int rc = SQLITE_OK;
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            rc = sqlite3_bind_null(stmt, index);
+            break;
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(stmt, index, v.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+            rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt, index, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            rc = sqlite3_bind_blob(stmt, index, bytes.constData(), static_cast<int>(bytes.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(stmt, index);
+                break;
+            }
+            const QByteArray s = v.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, index, s.constData(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            fail(QString());
+        }
+    }
+    return stmt;
+}
+
+namespace {
+
+struct StatementGuard {
+    sqlite3_stmt* stmt;
+    ~StatementGuard() { sqlite3_finalize(stmt); }
+};
+
+QVariant columnValue(sqlite3_stmt* stmt, int i) {
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qint64>(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT:
+        return QVariant::fromValue<double>(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        return QString::fromUtf8(text, sqlite3_column_bytes(stmt, i));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+        return QByteArray(data, sqlite3_column_bytes(stmt, i));
+    }
+    default:
+        return QVariant::fromValue(nullptr);
+    }
+}
+
+} // namespace
+
+ExecResult Database::execute(const QString& sql, const SqlValues& values) {
+    StatementGuard guard{prepare(sql, values)};
+    int rc;
+    while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        fail(QString());
+    return {sqlite3_changes64(m_db), sqlite3_last_insert_rowid(m_db)};
+}
+
+SqlRows Database::select(const QString& sql, const SqlValues& values) {
+    StatementGuard guard{prepare(sql, values)};
+    const int columns = sqlite3_column_count(guard.stmt);
+    QStringList names;
+    for (int i = 0; i < columns; ++i)
+        names << QString::fromUtf8(sqlite3_column_name(guard.stmt, i));
+    SqlRows rows;
+    int rc;
+    while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {
+        SqlRow row;
+        for (int i = 0; i < columns; ++i)
+            row.append(names.at(i), columnValue(guard.stmt, i));
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        fail(QString());
+    return rows;
+}
+
+QVariant Database::scalar(const QString& sql, const SqlValues& values) {
+    StatementGuard guard{prepare(sql, values)};
+    const int rc = sqlite3_step(guard.stmt);
+    if (rc == SQLITE_ROW)
+        return sqlite3_column_count(guard.stmt) > 0 ? columnValue(guard.stmt, 0) : QVariant();
+    if (rc != SQLITE_DONE)
+        fail(QString());
+    return {};
+}
+
+void Database::executeScript(const QString& sql) {
+    if (!m_db)
+        throw SqlError(QStringLiteral("database is closed"));
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : "unknown error");
+        sqlite3_free(error);
+        throw SqlError(message);
+    }
+}
+
+} // namespace rz

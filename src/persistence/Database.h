@@ -1,0 +1,95 @@
+#pragma once
+
+#include "persistence/SqlError.h"
+
+#include <QString>
+#include <QVariant>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace rz {
+
+// One row of a select: column names with their values, in the statement's column order.
+class SqlRow {
+public:
+    void append(QString column, QVariant value) { m_cells.emplace_back(std::move(column), std::move(value)); }
+    // The value of a column, or an invalid QVariant when there is no such column.
+    QVariant value(QStringView column) const;
+    bool contains(QStringView column) const;
+    int size() const { return static_cast<int>(m_cells.size()); }
+    const std::vector<std::pair<QString, QVariant>>& cells() const { return m_cells; }
+
+private:
+    std::vector<std::pair<QString, QVariant>> m_cells;
+};
+
+using SqlRows = std::vector<SqlRow>;
+using SqlValues = QVariantList;
+
+struct ExecResult {
+    qint64 rowsAffected = 0;
+    qint64 lastInsertId = 0;
+};
+
+// A single SQLite connection. Statements bind numbered parameters $1, $2, … by name, so a number may
+// occur several times. A null QVariant binds NULL, a bool binds 1 or 0. Throws SqlError on failure.
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    Database(Database&& other) noexcept : m_db(std::exchange(other.m_db, nullptr)) {}
+    Database& operator=(Database&& other) noexcept;
+
+    // Opens (and creates when missing) the file. Fails on a file that is not a database without
+    // writing to it.
+    static Database open(const QString& path);
+    static Database openMemory();
+
+    bool isOpen() const { return m_db != nullptr; }
+    void close();
+
+    ExecResult execute(const QString& sql, const SqlValues& values = {});
+    SqlRows select(const QString& sql, const SqlValues& values = {});
+    // Runs several statements with no parameters (schema scripts).
+    void executeScript(const QString& sql);
+
+    // A single value of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const SqlValues& values = {});
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    explicit Database(sqlite3* db) : m_db(db) {}
+    [[noreturn]] void fail(const QString& context) const;
+    sqlite3_stmt* prepare(const QString& sql, const SqlValues& values);
+
+    sqlite3* m_db = nullptr;
+};
+
+// Runs a function inside BEGIN IMMEDIATE … COMMIT, rolling back on an exception.
+template <class F> auto inTransaction(Database& db, F&& f) {
+    db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        if constexpr (std::is_void_v<decltype(f())>) {
+            f();
+            db.execute(QStringLiteral("COMMIT"));
+        } else {
+            auto result = f();
+            db.execute(QStringLiteral("COMMIT"));
+            return result;
+        }
+    } catch (...) {
+        try {
+            db.execute(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+} // namespace rz

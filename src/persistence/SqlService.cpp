@@ -1,0 +1,100 @@
+#include "persistence/SqlService.h"
+
+#include "core/Log.h"
+
+#include <QDir>
+
+namespace rz {
+
+SqlService::SqlService(QString directory, std::vector<Migration> migrations)
+    : m_directory(std::move(directory)), m_migrations(std::move(migrations)) {
+    m_thread = std::thread([this] { runLoop(); });
+}
+
+SqlService::~SqlService() {
+    post([this] { m_open.clear(); });
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void SqlService::post(std::function<void()> job) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
+void SqlService::runLoop() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_jobs.empty())
+                return; // stopping, and every queued job has run
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        try {
+            job();
+        } catch (const std::exception& e) {
+            qCWarning(lcSql) << "SQL job failed:" << e.what();
+        } catch (...) {
+            qCWarning(lcSql) << "SQL job failed";
+        }
+    }
+}
+
+QString SqlService::pathForUrl(const QString& url) const {
+    static const QString scheme = QStringLiteral("sqlite:");
+    if (!url.startsWith(scheme))
+        throw SqlError(QStringLiteral("unsupported database URL: %1").arg(url));
+    const QString name = url.mid(scheme.size());
+    // Only a plain file name inside the configuration directory.
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name == QStringLiteral(".") || name == QStringLiteral("..") || name.contains(QLatin1Char(':')))
+        throw SqlError(QStringLiteral("invalid database name: %1").arg(url));
+    return m_directory + QLatin1Char('/') + name;
+}
+
+Database& SqlService::load(const QString& url) {
+    auto it = m_open.find(url);
+    if (it != m_open.end())
+        return it->second;
+    const QString path = pathForUrl(url);
+    if (!QDir().mkpath(m_directory))
+        throw SqlError(QStringLiteral("unable to create the configuration directory %1").arg(m_directory));
+    Database db = Database::open(path);
+    const auto applied = applyMigrations(db, m_migrations);
+    if (!applied.empty())
+        qCInfo(lcSql) << "applied migrations" << applied.front() << "to" << applied.back() << "on" << path;
+    return m_open.emplace(url, std::move(db)).first->second;
+}
+
+ExecResult SqlService::execute(const QString& url, const QString& sql, const SqlValues& values) {
+    auto it = m_open.find(url);
+    if (it == m_open.end())
+        throw SqlError(QStringLiteral("database %1 not loaded").arg(url));
+    return it->second.execute(sql, values);
+}
+
+SqlRows SqlService::select(const QString& url, const QString& sql, const SqlValues& values) {
+    auto it = m_open.find(url);
+    if (it == m_open.end())
+        throw SqlError(QStringLiteral("database %1 not loaded").arg(url));
+    return it->second.select(sql, values);
+}
+
+void SqlService::close(const QString& url) {
+    if (url.isEmpty())
+        m_open.clear();
+    else
+        m_open.erase(url);
+}
+
+} // namespace rz

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/Clock.h"
+#include "persistence/DataStore.h"
+
+#include <optional>
+
+namespace rz {
+
+class SqlService;
+
+// The data store over the SQL service. One per window; all stores of the process share the service's
+// single connection. Must be used on the SQL thread.
+class SqliteStore final : public DataStore {
+public:
+    SqliteStore(SqlService& service, const Clock& clock, QString url = QStringLiteral("sqlite:zazazuv.db"));
+
+    QString mode() const override { return QStringLiteral("sqlite"); }
+
+    void ensureInitialized() override;
+    void dispose() override;
+    void resetPersistedState() override;
+
+    std::optional<QString> getSetting(const QString& key) override;
+    void setSetting(const QString& key, const QString& value) override;
+
+    std::vector<PetRecord> listPets() override;
+    qint64 createPet(const PetRecord& pet) override;
+    void updatePet(qint64 id, const PetPatch& patch) override;
+    void setDisplayPet(qint64 id) override;
+
+    qint64 createSession(const SessionRecord& session) override;
+    void updateSession(qint64 id, const SessionPatch& patch) override;
+    std::optional<SessionRecord> getActiveSession() override;
+    std::vector<SessionRecord> listSessions() override;
+
+    qint64 createInterruption(const InterruptionRecord& interruption) override;
+    std::vector<InterruptionRecord> listInterruptions() override;
+
+    qint64 createThought(const ThoughtRecord& thought) override;
+    std::vector<ThoughtRecord> listThoughts() override;
+    void updateThought(qint64 id, const ThoughtPatch& patch) override;
+
+    void saveDailyReview(const DailyReview& review) override;
+    std::optional<DailyReview> getDailyReview(const QString& day) override;
+
+    std::vector<SessionRecord> listSessionsBetween(const QString& from, const QString& to) override;
+    std::vector<InterruptionRecord> listInterruptionsBetween(const QString& from, const QString& to) override;
+    std::vector<ThoughtRecord> listThoughtsBetween(const QString& from, const QString& to) override;
+    std::vector<QString> listCompletedSessionStarts() override;
+
+    // The database, opened on first use. An open that failed keeps failing with the same error until
+    // dispose(), without a new attempt.
+    Database& database();
+
+private:
+    ExecResult execute(const QString& sql, const SqlValues& values = {});
+    SqlRows select(const QString& sql, const SqlValues& values = {});
+    void applyPatch(const QString& table, const std::vector<PatchField>& fields, qint64 id);
+    bool hasColumn(const QString& table, const QString& column);
+
+    SqlService& m_service;
+    const Clock& m_clock;
+    QString m_url;
+    bool m_opened = false;
+    std::optional<QString> m_openError;
+};
+
+} // namespace rz

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <functional>
+
+namespace rz::test {
+
+// A fresh directory removed at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Milliseconds of a UTC date-time given as "2024-05-01T08:30:00.000Z".
+qint64 ms(const char* isoUtc);
+
+// Processes Qt events until the predicate holds or the timeout passes; returns the predicate's value.
+bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
+
+QByteArray readFile(const QString& path);
+
+// The build tree (for assets and the built programs) and the test data folder.
+QString binaryDir();
+QString testDataDir();
+
+} // namespace rz::test
