@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/Clock.h"
+#include "core/Random.h"
+
+#include <QString>
+
+class QObject;
+
+namespace rz {
+
+class Shell;
+class SqlService;
+
+// What every window of the application is built with. Each window makes its own DataAccess (its own
+// store) from `sql`, `clock` and `random`.
+struct AppContext {
+    Shell& shell;
+    SqlService& sql;
+    const Clock& clock;
+    Random& random;
+    // The configuration directory: the database and the UI preference file live there.
+    QString configDirectory;
+    // The update flow, owned by the main window's root; null until it exists or in builds without it.
+    QObject* updateFlow = nullptr;
+};
+
+// The UI's small preference store shared by all windows: an INI file beside the database.
+inline QString uiPreferencesPath(const QString& configDirectory) {
+    return configDirectory + QStringLiteral("/ui-preferences.ini");
+}
+
+} // namespace rz
