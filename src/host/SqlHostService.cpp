@@ -1,5 +1,8 @@
 #include "host/SqlHostService.h"
 
+#include "core/Clock.h"
+#include "persistence/SqliteStore.h"
+
 namespace rz {
 
 SqlHostService::SqlHostService(QString directory, std::vector<Migration> migrations, QString url)
@@ -7,7 +10,11 @@ SqlHostService::SqlHostService(QString directory, std::vector<Migration> migrati
       m_url(std::move(url)) {}
 
 void SqlHostService::initialize() {
-    m_service->runSync([this] { m_service->load(m_url); });
+    // The schema is current, the settings are seeded and "initialized_at" is stamped before any window.
+    m_service->runSync([this] {
+        m_service->load(m_url);
+        SqliteStore(*m_service, SystemClock::instance(), m_url).ensureInitialized();
+    });
 }
 
 } // namespace rz

@@ -79,6 +79,16 @@ TEST(HostProcess, FirstStartMigratesThenSigtermEndsWithStatusZero) {
     EXPECT_EQ(run.exitCode, 0) << run.stderrText.constData();
     Database d = Database::open(db);
     EXPECT_EQ(appliedVersion(d), 4);
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM user_settings")).toLongLong(), 6);
+    EXPECT_EQ(
+        d.scalar(QStringLiteral("SELECT length(value) FROM meta WHERE key = 'initialized_at'")).toLongLong(),
+        24);
+    EXPECT_EQ(d.scalar(QStringLiteral(
+                           "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('meta', "
+                           "'user_settings', 'pets', 'pomodoro_sessions', 'interruptions', "
+                           "'stray_thoughts', 'reflections')"))
+                  .toLongLong(),
+              7);
 }
 
 TEST(HostProcess, AFileThatIsNotADatabaseIsFatalAndLeftUnchanged) {
