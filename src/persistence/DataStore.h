@@ -51,6 +51,14 @@ public:
     virtual std::vector<ThoughtRecord> listThoughtsBetween(const QString& from, const QString& to) = 0;
     // Start instants of every completed session, ascending.
     virtual std::vector<QString> listCompletedSessionStarts() = 0;
+
+    // Aggregates in SQL, so that statistics stay cheap on years of history. Bounds as above; an absent
+    // bound is open.
+    virtual qint64 countCompletedSessions(const std::optional<QString>& from,
+                                          const std::optional<QString>& to) = 0;
+    // Start instants of every completed session as milliseconds since the epoch, in no particular
+    // order; a start that is no instant is left out (it lies on no day).
+    virtual std::vector<qint64> listCompletedSessionStartMs() = 0;
 };
 
 // The six default settings, in their stored order.

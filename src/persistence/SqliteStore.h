@@ -48,6 +48,9 @@ public:
     std::vector<InterruptionRecord> listInterruptionsBetween(const QString& from, const QString& to) override;
     std::vector<ThoughtRecord> listThoughtsBetween(const QString& from, const QString& to) override;
     std::vector<QString> listCompletedSessionStarts() override;
+    qint64 countCompletedSessions(const std::optional<QString>& from,
+                                  const std::optional<QString>& to) override;
+    std::vector<qint64> listCompletedSessionStartMs() override;
 
     // The database, opened on first use. An open that failed keeps failing with the same error until
     // dispose(), without a new attempt.

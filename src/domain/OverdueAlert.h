@@ -1,0 +1,51 @@
+#pragma once
+
+#include "domain/RingTone.h"
+
+#include <QString>
+#include <mutex>
+#include <optional>
+#include <set>
+
+namespace rz {
+
+// Sessions already handled in this process, shared by every view (the main and the mini window).
+class HandledOverdueSessions {
+public:
+    static HandledOverdueSessions& processWide();
+    // Marks the id and tells whether it was new; the check and the mark are one step.
+    bool markIfNew(qint64 sessionId);
+    bool contains(qint64 sessionId) const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::set<qint64> m_ids;
+};
+
+// Rings once per session when it becomes overdue, across views, windows and restarts. One per view.
+// The last handled id also lives in the UI preference file, so a restart does not ring again.
+class OverdueAlert {
+public:
+    static constexpr const char* preferenceKey = "zizuzid-app:last-handled-overdue-session-id";
+
+    OverdueAlert(QString preferencesPath, RingTone& ring,
+                 HandledOverdueSessions& handled = HandledOverdueSessions::processWide());
+
+    // Call whenever one of the inputs changes. sessionId is the view's session while overdue.
+    // Returns true when this evaluation handled the session (and rang if sound was on).
+    bool evaluate(bool overdue, bool soundEnabled, std::optional<qint64> sessionId);
+
+    // The stored last handled id; none when missing, empty, not a finite number or unreadable.
+    std::optional<double> persistedSessionId() const;
+
+private:
+    void persist(qint64 sessionId) const;
+
+    QString m_path;
+    RingTone& m_ring;
+    HandledOverdueSessions& m_handled;
+    bool m_viewHandled = false;
+    std::optional<qint64> m_lastSeen;
+};
+
+} // namespace rz

@@ -1,0 +1,136 @@
+#include "domain/TimerModel.h"
+
+#include "core/Instant.h"
+
+#include <algorithm>
+
+namespace rz {
+
+qint64 RunningSessionView::remainingMs(qint64 nowMs) const {
+    return std::max<qint64>(endMs() - nowMs, 0);
+}
+
+qint64 RunningSessionView::overtimeMs(qint64 nowMs) const {
+    return std::max<qint64>(nowMs - endMs(), 0);
+}
+
+double RunningSessionView::progress(qint64 nowMs) const {
+    if (durationMs <= 0)
+        return isOverdue(nowMs) ? 1.0 : 0.0;
+    const double p = static_cast<double>(nowMs - startedAtMs) / static_cast<double>(durationMs);
+    return std::clamp(p, 0.0, 1.0);
+}
+
+std::optional<RunningSessionView> runningSessionViewOf(const SessionRecord& session) {
+    const std::optional<qint64> start = msFromInstant(session.startTime);
+    if (!start)
+        return std::nullopt;
+    return RunningSessionView{session.id, *start, session.durationMinutes * 60000};
+}
+
+QString timerPhaseName(TimerPhase phase) {
+    switch (phase) {
+    case TimerPhase::Running:
+        return QStringLiteral("running");
+    case TimerPhase::Overdue:
+        return QStringLiteral("overdue");
+    case TimerPhase::Idle:
+        break;
+    }
+    return QStringLiteral("idle");
+}
+
+TimerPhase timerPhaseOf(const std::optional<RunningSessionView>& view, qint64 nowMs) {
+    if (!view)
+        return TimerPhase::Idle;
+    return view->isOverdue(nowMs) ? TimerPhase::Overdue : TimerPhase::Running;
+}
+
+namespace {
+
+QString minutesSeconds(qint64 seconds) {
+    seconds = std::max<qint64>(seconds, 0);
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString formatRemaining(qint64 ms) {
+    // Rounded up, so the display reaches 00:00 exactly at the end.
+    return minutesSeconds(ms <= 0 ? 0 : (ms + 999) / 1000);
+}
+
+QString formatOvertime(qint64 ms) {
+    return minutesSeconds(ms <= 0 ? 0 : ms / 1000);
+}
+
+void TimerModel::applySettings(const UserSettings& settings) {
+    m_configuredMinutes = settings.pomodoroDurationMinutes;
+    m_soundEnabled = settings.soundEnabled;
+}
+
+void TimerModel::applyLoad(const TodaySnapshot& snapshot, const std::optional<UserSettings>& settings,
+                           qint64 nowMs) {
+    m_restoring = false;
+    m_nowMs = nowMs;
+    if (settings)
+        applySettings(*settings);
+    std::optional<RunningSessionView> fresh;
+    if (snapshot.runningSession)
+        fresh = runningSessionViewOf(*snapshot.runningSession);
+    // The same session keeps its record, so the frame clock runs on undisturbed.
+    if (fresh && m_session && m_session->sessionId == fresh->sessionId)
+        return;
+    m_session = fresh;
+}
+
+void TimerModel::sessionStarted(const SessionRecord& session) {
+    if (auto view = runningSessionViewOf(session)) {
+        m_session = view;
+        m_nowMs = view->startedAtMs;
+    }
+}
+
+void TimerModel::clearSession() {
+    m_session.reset();
+}
+
+int TimerModel::plannedMinutes() const {
+    return m_configuredMinutes / timer::DURATION_DIVISOR;
+}
+
+TimerDisplay TimerModel::display() const {
+    TimerDisplay d;
+    d.restoring = m_restoring;
+    if (m_restoring) {
+        d.mainText = QString::fromLatin1(timer::RESTORING_TEXT);
+        return d;
+    }
+    d.phase = phase();
+    switch (d.phase) {
+    case TimerPhase::Idle:
+        d.mainText =
+            formatRemaining(static_cast<qint64>(m_configuredMinutes) * 60000 / timer::DURATION_DIVISOR);
+        break;
+    case TimerPhase::Running:
+        d.mainText = formatRemaining(m_session->remainingMs(m_nowMs));
+        d.progress = m_session->progress(m_nowMs);
+        break;
+    case TimerPhase::Overdue:
+        d.mainText = formatRemaining(0);
+        d.overtimeText = formatOvertime(m_session->overtimeMs(m_nowMs));
+        d.progress = 1.0;
+        break;
+    }
+    return d;
+}
+
+std::optional<qint64> TimerModel::overdueSessionId() const {
+    if (m_restoring || phase() != TimerPhase::Overdue)
+        return std::nullopt;
+    return m_session->sessionId;
+}
+
+} // namespace rz
