@@ -1,0 +1,188 @@
+#include "updates/UpdaterService.h"
+
+#include "core/Log.h"
+#include "updates/BundleInstaller.h"
+#include "updates/HttpsFetch.h"
+#include "updates/ReleaseManifest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QTimer>
+
+namespace rz {
+
+UpdaterService::UpdaterService(UpdaterSettings settings, QObject* parent)
+    : QObject(parent), m_settings(std::move(settings)), m_network(new QNetworkAccessManager(this)),
+      m_cancel(std::make_shared<std::atomic_bool>(false)) {
+    if (!m_settings.endpoint.isEmpty()) {
+        QString error;
+        m_key = MinisignPublicKey::fromBase64Line(m_settings.publicKey, &error);
+        // A broken key must not keep the application from starting; it only loses self-update.
+        if (!m_key)
+            qCCritical(lcUpdates).noquote() << "update public key unusable, self-update is off:" << error;
+    }
+    m_launch = [](const QString& program) { return QProcess::startDetached(program, {}); };
+}
+
+UpdaterService::~UpdaterService() {
+    m_cancel->store(true);
+    joinWorker();
+}
+
+void UpdaterService::aboutToQuit() {
+    m_cancel->store(true);
+    joinWorker();
+}
+
+void UpdaterService::joinWorker() {
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+bool UpdaterService::supported() const {
+    return !m_settings.endpoint.isEmpty() && m_key.has_value();
+}
+
+void UpdaterService::checkForUpdate(CheckDone done) {
+    if (!supported()) {
+        QTimer::singleShot(0, this, [done] {
+            done(std::nullopt,
+                 UpdateError{UpdateError::Kind::Unsupported, QStringLiteral("No update endpoint.")});
+        });
+        return;
+    }
+    auto* fetch = new HttpsFetch(*m_network, m_settings.endpoint,
+                                 {m_settings.maxManifestBytes, m_settings.stallTimeoutMs,
+                                  m_settings.manifestTimeoutMs, m_settings.ssl},
+                                 nullptr, this);
+    fetch->onDone = [this, fetch, done](const QString& error) {
+        fetch->deleteLater();
+        if (!error.isEmpty())
+            return done(std::nullopt, UpdateError{UpdateError::Kind::Network, error});
+        const ManifestOutcome outcome =
+            evaluateReleaseManifest(fetch->body(), m_settings.platformKey, m_settings.currentVersion);
+        if (const auto* problem = std::get_if<QString>(&outcome))
+            return done(std::nullopt, UpdateError{UpdateError::Kind::Manifest, *problem});
+        if (const auto* release = std::get_if<ReleaseInfo>(&outcome))
+            return done(*release, std::nullopt);
+        done(std::nullopt, std::nullopt);
+    };
+    fetch->start();
+}
+
+void UpdaterService::fail(InstallDone done, UpdateError error) {
+    QTimer::singleShot(0, this, [done = std::move(done), error] { done(error); });
+}
+
+void UpdaterService::downloadAndInstall(const ReleaseInfo& release, EventSink onEvent, InstallDone done) {
+    if (!supported())
+        return fail(done, {UpdateError::Kind::Unsupported, QStringLiteral("No update endpoint.")});
+#ifndef Q_OS_WIN
+    if (m_settings.installDir.isEmpty())
+        return fail(done, {UpdateError::Kind::Unsupported,
+                           QStringLiteral("This copy is not a portable bundle and cannot replace itself.")});
+#endif
+    if (m_installing)
+        return fail(done, {UpdateError::Kind::Other, QStringLiteral("An installation is already running.")});
+    m_installing = true;
+
+    // The package waits in a private temporary file until it has been verified.
+    auto package =
+        std::make_shared<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("rororoz-package-XXXXXX")));
+    if (!package->open()) {
+        m_installing = false;
+        return fail(done, {UpdateError::Kind::Other, QStringLiteral("Cannot create a temporary file.")});
+    }
+    auto* fetch = new HttpsFetch(
+        *m_network, release.url,
+        {m_settings.maxPackageBytes, m_settings.stallTimeoutMs, m_settings.packageTimeoutMs, m_settings.ssl},
+        package.get(), this);
+    fetch->onStarted = [onEvent](std::optional<qint64> length) {
+        onEvent({DownloadEvent::Kind::Started, length, 0});
+    };
+    fetch->onChunk = [onEvent](qint64 chunk) {
+        onEvent({DownloadEvent::Kind::Progress, std::nullopt, chunk});
+    };
+    fetch->onDone = [this, fetch, package, release, onEvent, done](const QString& error) {
+        fetch->deleteLater();
+        std::optional<UpdateError> problem;
+        if (!error.isEmpty())
+            problem = UpdateError{UpdateError::Kind::Network, error};
+        else if (!package->flush())
+            problem = UpdateError{UpdateError::Kind::Other,
+                                  QStringLiteral("Cannot store the download: ") + package->errorString()};
+        if (problem) {
+            m_installing = false;
+            return done(problem);
+        }
+        onEvent({DownloadEvent::Kind::Finished, std::nullopt, 0});
+        // Keep the file alive until the worker is done with it.
+        runInstall(release, package->fileName(), [package, done](std::optional<UpdateError> e) { done(e); });
+    };
+    fetch->start();
+}
+
+void UpdaterService::runInstall(const ReleaseInfo& release, const QString& packagePath, InstallDone done) {
+    joinWorker();
+    const MinisignPublicKey key = *m_key;
+    const QByteArray signatureText =
+        QByteArray::fromBase64(release.signature.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const UpdaterSettings settings = m_settings;
+    const QUrl url = release.url;
+    std::shared_ptr<std::atomic_bool> cancel = m_cancel;
+    m_worker = std::thread([=, this] {
+        std::optional<UpdateError> result;
+        bool installerStarted = false;
+        if (signatureText.isEmpty()) {
+            result = UpdateError{UpdateError::Kind::Rejected, QStringLiteral("The signature is not Base64.")};
+        } else if (const QString bad =
+                       verifyMinisignFile(packagePath, signatureText, key, settings.maxPackageBytes);
+                   !bad.isEmpty()) {
+            result = UpdateError{UpdateError::Kind::Rejected, bad};
+        } else {
+#ifdef Q_OS_WIN
+            result = startWindowsInstaller(packagePath, url, settings.installerMode);
+            installerStarted = !result;
+#else
+            Q_UNUSED(url)
+            result =
+                installBundle({packagePath, settings.installDir, settings.programPath, settings.unpackLimits},
+                              cancel.get());
+#endif
+        }
+        // The service outlives its worker (its destructor joins), so posting to it is safe.
+        QMetaObject::invokeMethod(
+            this,
+            [this, result, installerStarted, done] {
+                m_installing = false;
+                if (installerStarted) {
+                    // The installer replaces us and starts the new version; this process ends now.
+                    if (m_exit)
+                        m_exit(0);
+                    else
+                        QCoreApplication::exit(0);
+                    return;
+                }
+                done(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+std::optional<QString> UpdaterService::restart() {
+    const QString program = m_settings.installDir.isEmpty()
+                                ? QCoreApplication::applicationFilePath()
+                                : QDir(m_settings.installDir).filePath(m_settings.programPath);
+    if (!m_launch(program))
+        return QStringLiteral("Cannot start ") + program;
+    if (m_exit)
+        m_exit(0);
+    else
+        QCoreApplication::exit(0);
+    return std::nullopt;
+}
+
+} // namespace rz
