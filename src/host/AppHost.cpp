@@ -2,12 +2,19 @@
 
 #include "core/AppPaths.h"
 #include "core/Log.h"
+#include "host/AppIcon.h"
+#include "host/CloseRule.h"
 #include "host/LinkOpener.h"
 #include "host/ProcessControl.h"
 #include "host/SignalWatcher.h"
 #include "host/SqlHostService.h"
+#include "host/Tray.h"
+#include "host/WindowPlacementStore.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSystemTrayIcon>
 #include <QWidget>
 #include <cstdio>
 
@@ -18,8 +25,11 @@ AppHost::AppHost(QString configDirectory, QObject* parent)
 
 AppHost::~AppHost() {
     // Windows go before the services they use.
-    if (QWidget* w = mainWindow())
-        delete w;
+    delete m_tray;
+    m_tray = nullptr;
+    if (m_shell)
+        for (const auto& [label, window] : m_shell->windows())
+            delete window;
 }
 
 void AppHost::registerDefaultServices() {
@@ -27,6 +37,8 @@ void AppHost::registerDefaultServices() {
     registerService(std::make_unique<ProcessControl>());
     registerService(std::make_unique<SqlHostService>(m_configDirectory, appMigrations(),
                                                      QString::fromLatin1(AppConfig::databaseUrl)));
+    // The updater belongs here, between the SQL service and the placement store.
+    registerService(std::make_unique<WindowPlacementStore>(m_configDirectory));
 }
 
 void AppHost::registerService(std::unique_ptr<HostService> service) {
@@ -38,6 +50,12 @@ void AppHost::build() {
         service->initialize();
     m_shell = std::make_unique<HostShell>(sql());
     m_shell->setRestartHandler([this] { processControl().restart(); });
+    m_shell->setWindowFactory(m_windowFactory);
+    if (auto* placements = findService<WindowPlacementStore>()) {
+        placements->setOpenWindows([this] { return m_shell->windows(); });
+        m_shell->setWindowCreatedHook(
+            [placements](const QString& label, QWidget* window) { placements->restore(label, window); });
+    }
     m_signals = new SignalWatcher(this);
     connect(m_signals, &SignalWatcher::terminationRequested, this, [this](int sig) {
         qCInfo(lcHost) << "signal" << sig << "received; quitting";
@@ -54,11 +72,43 @@ void AppHost::createWindows() {
         main->setWindowTitle(QString::fromLatin1(AppConfig::productName));
         main->resize(1280, 860);
     }
-    main->setObjectName(QString::fromLatin1(AppConfig::mainWindowLabel));
-    shell().registerWindow(QString::fromLatin1(AppConfig::mainWindowLabel), main);
-    main->show();
+    const QString label = QString::fromLatin1(AppConfig::mainWindowLabel);
+    main->setObjectName(label);
+    main->setWindowTitle(QString::fromLatin1(AppConfig::productName));
+    main->setMinimumSize(960, 640);
+    main->resize(1280, 860);
+    // Centred on the screen before any remembered placement is applied.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), main->size());
+        frame.moveCenter(screen->availableGeometry().center());
+        main->move(frame.topLeft());
+    }
+    shell().registerWindow(label, main);
+    shell().notifyWindowCreated(label, main);
+    shell().show(main);
+    shell().setFocus(main);
     if (m_startupHook)
         m_startupHook(*this);
+    else
+        setupTrayAndWindows();
+}
+
+void AppHost::setupTrayAndWindows() {
+    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    delete m_tray;
+    m_tray = new Tray(
+        shell(), [this] { quit(); }, this);
+    m_tray->setup(trayAvailable);
+    if (!trayAvailable)
+        qCWarning(lcHost) << "no notification area on this desktop: running without a tray icon;"
+                             " closing the main window quits the application";
+    if (QWidget* main = mainWindow()) {
+        main->setWindowIcon(AppIcon::windowIcon());
+        if (trayAvailable)
+            CloseRule::hideOnClose(main);
+        else
+            new CloseRule(main, [this](QWidget*) { quit(); });
+    }
 }
 
 void AppHost::quit() {
@@ -122,7 +172,12 @@ int runHost(int& argc, char** argv, const std::function<void(AppHost&)>& configu
     try {
         host.createWindows();
     } catch (const std::exception& e) {
-        return fatal(QStringLiteral("Failed to setup app: ") + QString::fromUtf8(e.what()));
+        const QString message = QStringLiteral("Failed to setup app: ") + QString::fromUtf8(e.what());
+        // Shown to the user as well, where there is a screen to show it on.
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+            QMessageBox::critical(nullptr, QString::fromLatin1(AppConfig::productName), message);
+        return fatal(message);
     }
     return QApplication::exec();
 }

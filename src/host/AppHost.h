@@ -17,6 +17,7 @@ class SqlService;
 class LinkOpener;
 class ProcessControl;
 class SignalWatcher;
+class Tray;
 
 // The native process: registers the fixed set of shell services, builds them (opening and migrating the
 // database), creates the main window, runs the start-up hook and then the event loop.
@@ -26,8 +27,8 @@ public:
     explicit AppHost(QString configDirectory, QObject* parent = nullptr);
     ~AppHost() override;
 
-    // Step 1: the services in their fixed order (link opener, process control, SQL service, then those
-    // added by registerService: updater, window placement store).
+    // Step 1: the services in their fixed order: link opener, process control, SQL service, updater,
+    // window placement store. The updater is inserted before the placement store by whoever provides it.
     void registerDefaultServices();
     void registerService(std::unique_ptr<HostService> service);
     const std::vector<std::unique_ptr<HostService>>& services() const { return m_services; }
@@ -37,11 +38,18 @@ public:
     void setStartupHook(StartupHook hook) { m_startupHook = std::move(hook); }
     using WindowFactory = std::function<QWidget*(AppHost&)>;
     void setMainWindowFactory(WindowFactory factory) { m_mainWindowFactory = std::move(factory); }
+    // Makes the windows created at run time ("mini"); handed to the shell when it exists.
+    void setWindowFactory(HostShell::WindowFactory factory) { m_windowFactory = std::move(factory); }
 
     // Step 3: initialises every service in registration order. Throws with the cause on failure.
     void build();
-    // Steps 4 and 5: the main window, then the start-up hook. Throws on a failing hook.
+    // Steps 4 and 5: the main window (its placement restored), then the start-up hook. Throws on a
+    // failing hook.
     void createWindows();
+    // The default start-up hook: tray menu, tray icon, the main window's icon, hide-on-close for the main
+    // window. Where the platform has no notification area the application runs without a tray icon, and
+    // closing the main window quits, since a hidden main window could never be reached again.
+    void setupTrayAndWindows();
 
     // Ends the event loop normally with status 0, after the services have saved what they keep.
     void quit();
@@ -52,6 +60,7 @@ public:
     ProcessControl& processControl();
     LinkOpener& linkOpener();
     QWidget* mainWindow() const;
+    Tray* tray() const { return m_tray; }
 
     template <class T> T* findService() const {
         for (const auto& s : m_services)
@@ -69,6 +78,8 @@ private:
     std::unique_ptr<HostShell> m_shell;
     StartupHook m_startupHook;
     WindowFactory m_mainWindowFactory;
+    HostShell::WindowFactory m_windowFactory;
+    Tray* m_tray = nullptr;
     SignalWatcher* m_signals = nullptr;
     bool m_quitting = false;
 };

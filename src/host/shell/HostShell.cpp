@@ -1,17 +1,101 @@
 #include "host/shell/HostShell.h"
 
 #include "core/Log.h"
+#include "host/CloseRule.h"
 #include "persistence/SqlService.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
 
 namespace rz {
 
+namespace {
+
+// Moves a window with the pointer until the primary button is released, for platforms whose window
+// manager offers no move of its own (or none at all).
+class ManualDrag final : public QObject {
+public:
+    explicit ManualDrag(QWidget* window)
+        : QObject(window), m_window(window), m_pointerStart(QCursor::pos()), m_windowStart(window->pos()) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseMove: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (!(e->buttons() & Qt::LeftButton)) {
+                deleteLater();
+                break;
+            }
+            m_window->move(m_windowStart + (e->globalPosition().toPoint() - m_pointerStart));
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                deleteLater();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QPoint m_pointerStart;
+    QPoint m_windowStart;
+};
+
+void applyOptions(QWidget* window, const WindowOptions& options) {
+    Qt::WindowFlags flags = options.skipTaskbar ? Qt::Tool : Qt::Window;
+    if (!options.decorations)
+        flags |= Qt::FramelessWindowHint;
+    if (options.alwaysOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    // Title-bar hints would bring the frame back; a frameless window has no maximise button anyway.
+    if (!options.maximizable && options.decorations)
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+    window->setWindowFlags(flags);
+    window->setWindowTitle(options.title);
+    if (options.width > 0 && options.height > 0) {
+        if (options.resizable)
+            window->resize(options.width, options.height);
+        else
+            window->setFixedSize(options.width, options.height);
+    }
+    if (!options.icon.isNull())
+        window->setWindowIcon(options.icon);
+    if (options.hideOnClose)
+        CloseRule::hideOnClose(window);
+    else
+        window->setAttribute(Qt::WA_DeleteOnClose);
+}
+
+} // namespace
+
 HostShell::HostShell(SqlService& sql, QObject* parent) : QObject(parent), m_sql(sql) {}
 
 void HostShell::registerWindow(const QString& label, QWidget* window) {
     m_windows[label] = window;
+}
+
+std::vector<std::pair<QString, QWidget*>> HostShell::windows() const {
+    std::vector<std::pair<QString, QWidget*>> out;
+    for (const auto& [label, window] : m_windows)
+        if (window)
+            out.emplace_back(label, window.data());
+    return out;
+}
+
+void HostShell::notifyWindowCreated(const QString& label, QWidget* window) {
+    if (m_created)
+        m_created(label, window);
 }
 
 QWidget* HostShell::windowByLabel(const QString& label) const {
@@ -43,8 +127,9 @@ void HostShell::setFocus(QWidget* window) {
 void HostShell::startDragging(QWidget* window) {
     if (!window)
         return;
-    if (QWindow* handle = window->windowHandle())
-        handle->startSystemMove();
+    QWindow* handle = window->windowHandle();
+    if (!handle || !handle->startSystemMove())
+        new ManualDrag(window);
 }
 
 void HostShell::createWindow(const QString& label, const WindowOptions& options,
@@ -59,12 +144,24 @@ void HostShell::createWindow(const QString& label, const WindowOptions& options,
             report(nullptr, QStringLiteral("windows cannot be created"));
             return;
         }
-        QWidget* window = m_factory(label, options);
+        QWidget* window = nullptr;
+        try {
+            window = m_factory(label, options);
+        } catch (const std::exception& e) {
+            report(nullptr, QString::fromUtf8(e.what()));
+            return;
+        }
         if (!window) {
             report(nullptr, QStringLiteral("failed to create window `%1`").arg(label));
             return;
         }
+        applyOptions(window, options);
+        window->setObjectName(label);
         registerWindow(label, window);
+        notifyWindowCreated(label, window);
+        // Visible and focused when created.
+        show(window);
+        setFocus(window);
         report(window, QString());
     });
 }

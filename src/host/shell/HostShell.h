@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <map>
+#include <vector>
 
 namespace rz {
 
@@ -19,6 +20,12 @@ public:
     HostShell(SqlService& sql, QObject* parent = nullptr);
 
     void registerWindow(const QString& label, QWidget* window);
+    // The open windows by label, in label order.
+    std::vector<std::pair<QString, QWidget*>> windows() const;
+    // Runs when a window has been created and registered, before it is first shown (placement restore).
+    using WindowCreatedHook = std::function<void(const QString& label, QWidget* window)>;
+    void setWindowCreatedHook(WindowCreatedHook hook) { m_created = std::move(hook); }
+    void notifyWindowCreated(const QString& label, QWidget* window);
     using WindowFactory = std::function<QWidget*(const QString& label, const WindowOptions& options)>;
     void setWindowFactory(WindowFactory factory) { m_factory = std::move(factory); }
     using RestartHandler = std::function<void()>;
@@ -52,6 +59,7 @@ private:
     SqlService& m_sql;
     std::map<QString, QPointer<QWidget>> m_windows;
     WindowFactory m_factory;
+    WindowCreatedHook m_created;
     RestartHandler m_restart;
 };
 

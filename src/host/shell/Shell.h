@@ -2,6 +2,7 @@
 
 #include "persistence/Database.h"
 
+#include <QIcon>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -18,11 +19,29 @@ struct WindowOptions {
     int width = 0;
     int height = 0;
     bool resizable = true;
+    bool maximizable = true;
     bool decorations = true;
     bool alwaysOnTop = false;
     bool skipTaskbar = false;
     bool hideOnClose = false; // a close request hides instead of destroying
+    QIcon icon;               // the window icon; none when null
 };
+
+// The mini timer window: small, fixed, frameless, on top and out of the taskbar. Both ways of opening
+// it use these options; the tray adds the icon and hide-on-close.
+inline WindowOptions miniWindowOptions() {
+    WindowOptions o;
+    o.url = QStringLiteral("index.html#/mini");
+    o.title = QStringLiteral("Rororoz");
+    o.width = 320;
+    o.height = 240;
+    o.resizable = false;
+    o.maximizable = false;
+    o.decorations = false;
+    o.alwaysOnTop = true;
+    o.skipTaskbar = true;
+    return o;
+}
 
 // What the pages rely on from the desktop host. Every operation that can take time answers through a
 // callback on the caller's thread; a failure carries its cause as text. Tests use a fake.

@@ -1,0 +1,101 @@
+#include "host/Tray.h"
+
+#include "core/AppPaths.h"
+#include "core/Log.h"
+#include "host/AppIcon.h"
+#include "host/shell/Shell.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWidget>
+#include <stdexcept>
+
+namespace rz {
+
+const std::vector<Tray::Item>& Tray::menuItems() {
+    static const std::vector<Item> items = {
+        {QStringLiteral("open_main"), QStringLiteral("打开主页")},
+        {QStringLiteral("open_mini"), QStringLiteral("打开小窗")},
+        {QStringLiteral("quit"), QStringLiteral("退出")},
+    };
+    return items;
+}
+
+Tray::Tray(Shell& shell, std::function<void()> quit, QObject* parent)
+    : QObject(parent), m_shell(shell), m_quit(std::move(quit)) {}
+
+Tray::~Tray() {
+    delete m_icon;
+    delete m_menu;
+}
+
+void Tray::setup(bool withIcon) {
+    m_menu = new QMenu;
+    m_menu->setObjectName(QStringLiteral("trayMenu"));
+    for (const Item& item : menuItems()) {
+        // Plain text without '&', so no item gets a keyboard accelerator.
+        QAction* action = m_menu->addAction(item.text);
+        action->setObjectName(item.id);
+        action->setData(item.id);
+        connect(action, &QAction::triggered, this, [this, id = item.id] { handle(id); });
+    }
+    if (!withIcon)
+        return;
+
+    const QIcon picture = AppIcon::trayIcon();
+    if (picture.isNull())
+        throw std::runtime_error("the tray icon picture could not be created");
+    m_icon = new QSystemTrayIcon(picture);
+    m_icon->setToolTip(QString::fromLatin1(AppConfig::productName));
+    m_icon->setContextMenu(m_menu);
+    // The context menu opens on the secondary button by itself; the primary button opens it as well.
+    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            m_menu->popup(QCursor::pos());
+    });
+    m_icon->show();
+}
+
+void Tray::handle(const QString& id) {
+    if (id == QLatin1String("quit")) {
+        if (m_quit)
+            m_quit();
+    } else if (id == QLatin1String("open_main")) {
+        openMain();
+    } else if (id == QLatin1String("open_mini")) {
+        openMini();
+    }
+}
+
+void Tray::openMain() {
+    QWidget* main = m_shell.windowByLabel(QString::fromLatin1(AppConfig::mainWindowLabel));
+    if (!main)
+        return;
+    m_shell.show(main);
+    if (main->isVisible())
+        m_shell.setFocus(main);
+}
+
+void Tray::openMini() {
+    const QString label = QString::fromLatin1(AppConfig::miniWindowLabel);
+    if (QWidget* mini = m_shell.windowByLabel(label)) {
+        m_shell.show(mini);
+        if (mini->isVisible())
+            m_shell.setFocus(mini);
+        return;
+    }
+    WindowOptions options = miniWindowOptions();
+    options.icon = AppIcon::windowIcon();
+    if (options.icon.isNull()) {
+        qCWarning(lcHost) << "mini window not created: its window icon could not be made";
+        return;
+    }
+    options.hideOnClose = true;
+    m_shell.createWindow(label, options, [](QWidget*, const QString& error) {
+        if (!error.isEmpty())
+            qCWarning(lcHost).noquote() << "tray could not open the mini window:" << error;
+    });
+}
+
+} // namespace rz
