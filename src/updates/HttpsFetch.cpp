@@ -86,9 +86,14 @@ void HttpsFetch::ensureStarted() {
 void HttpsFetch::onReadyRead() {
     if (m_done)
         return;
-    // An error page's body is not the package; its status is reported when the reply ends.
-    if (!statusIsSuccess())
+    // An error page's body is not the package: drop it (Qt would buffer it all), keeping the size cap,
+    // and report the status when the reply ends.
+    if (!statusIsSuccess()) {
+        m_discarded += m_reply->skip(m_reply->bytesAvailable());
+        if (m_discarded > m_options.maxBytes)
+            fail(QStringLiteral("The server sent an oversized error page."));
         return;
+    }
     ensureStarted();
     if (m_announced && *m_announced > m_options.maxBytes)
         return fail(QStringLiteral("The download is larger than allowed (%1 bytes).").arg(*m_announced));

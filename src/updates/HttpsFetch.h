@@ -59,6 +59,7 @@ private:
     QByteArray m_body;
     std::optional<qint64> m_announced;
     qint64 m_received = 0;
+    qint64 m_discarded = 0;
     bool m_started = false;
     bool m_done = false;
 };

@@ -107,10 +107,16 @@ QString verifyMinisignFile(const QString& path, const QByteArray& signatureText,
     } else {
         if (file.size() > maxLegacyBytes)
             return QStringLiteral("The downloaded package is too large to check.");
-        const QByteArray data = file.readAll();
-        valid =
-            crypto_sign_verify_detached(signature, reinterpret_cast<const unsigned char*>(data.constData()),
-                                        static_cast<unsigned long long>(data.size()), key.key.data()) == 0;
+        // The legacy form signs the whole file at once: map it rather than copy it into memory.
+        const qint64 size = file.size();
+        uchar* data = size > 0 ? file.map(0, size) : nullptr;
+        if (size > 0 && !data)
+            return QStringLiteral("The downloaded package cannot be read: ") + file.errorString();
+        static const unsigned char empty = 0;
+        valid = crypto_sign_verify_detached(signature, data ? data : &empty,
+                                            static_cast<unsigned long long>(size), key.key.data()) == 0;
+        if (data)
+            file.unmap(data);
     }
     if (!valid)
         return QStringLiteral("The package signature does not match its contents.");

@@ -245,33 +245,40 @@ TEST_F(UpdaterServiceTest, FailedChecks) {
     struct Case {
         const char* name;
         TestRoute manifest;
-        QString endpointPath = QStringLiteral("/latest.json");
+        const char* cause; // what the updater logs
         bool plainHttp = false;
     };
     const QByteArray valid =
         R"({"version":"0.2.0","platforms":{"linux-x86_64":{"url":"https://127.0.0.1/p","signature":"c2ln"}}})";
     const Case cases[] = {
-        {"notFound", {404, "no"}},
-        {"serverError", {500, valid}},
-        {"badJson", {200, "{\"version\": \"0.2.0\","}},
-        {"wrongTypes", {200, R"({"version":"0.2.0","platforms":{"linux-x86_64":{"url":1,"signature":[]}}})"}},
+        {"notFound", {404, "no"}, "HTTP 404"},
+        {"serverError", {500, valid}, "HTTP 500"},
+        {"hugeErrorPage", {500, QByteArray(3 << 20, 'e')}, "oversized error page"},
+        {"badJson", {200, "{\"version\": \"0.2.0\","}, "not valid JSON"},
+        {"wrongTypes",
+         {200, R"({"version":"0.2.0","platforms":{"linux-x86_64":{"url":1,"signature":[]}}})"},
+         "\"url\""},
         {"platformMissing",
-         {200,
-          R"({"version":"0.2.0","platforms":{"darwin-aarch64":{"url":"https://h/p","signature":"s"}}})"}},
-        {"tooLarge", {200, QByteArray(2 << 20, ' ')}},
-        {"stalled", {200, valid, TestRoute::Mode::Stall}},
-        {"truncated", {200, valid, TestRoute::Mode::Truncate}},
-        {"redirectToHttp", {302, "", TestRoute::Mode::Normal, "http://127.0.0.1:1/latest.json"}},
-        {"httpEndpoint", {200, valid}, QStringLiteral("/latest.json"), true},
+         {200, R"({"version":"0.2.0","platforms":{"darwin-aarch64":{"url":"https://h/p","signature":"s"}}})"},
+         "no package for linux-x86_64"},
+        {"tooLarge", {200, QByteArray(2 << 20, ' ')}, "larger than allowed"},
+        {"stalled", {200, valid, TestRoute::Mode::Stall}, "stopped answering"},
+        {"truncated", {200, valid, TestRoute::Mode::Truncate}, "Connection closed"},
+        {"redirectToHttp",
+         {302, "moved", TestRoute::Mode::Normal, "http://127.0.0.1:1/latest.json"},
+         "not HTTPS"},
+        {"httpEndpoint", {200, valid}, "Not an HTTPS address", true},
     };
     for (const Case& c : cases) {
-        server.route(c.endpointPath, c.manifest);
+        server.route(QStringLiteral("/latest.json"), c.manifest);
         UpdaterSettings s = settings();
         if (c.plainHttp)
             s.endpoint.setScheme(QStringLiteral("http"));
         auto service = makeService(s);
         UpdateFlow flow(service.get(), clock);
+        LogCapture log;
         check(flow);
+        EXPECT_TRUE(log.contains(QString::fromLatin1(c.cause))) << c.name << ": " << log.text().toStdString();
         EXPECT_EQ(flow.state().status, UpdateStatus::Error) << c.name;
         EXPECT_EQ(flow.state().errorMessage, QString::fromUtf8(checkFailed)) << c.name;
         EXPECT_EQ(flow.state().lastCheckedAt, "2026-12-15T08:00:00.000Z");
@@ -285,8 +292,8 @@ TEST_F(UpdaterServiceTest, FailedChecks) {
 TEST_F(UpdaterServiceTest, ServerRedirectsWithinHttpsAreFollowed) {
     const QByteArray package = makePackage(QStringLiteral("0.2.0"));
     publish(QStringLiteral("0.2.0"), package, signBytes(package, *keys));
-    server.route(QStringLiteral("/moved.json"),
-                 {301, "", TestRoute::Mode::Normal, server.url(QStringLiteral("/latest.json")).toEncoded()});
+    server.route(QStringLiteral("/moved.json"), {301, "moved", TestRoute::Mode::Normal,
+                                                 server.url(QStringLiteral("/latest.json")).toEncoded()});
     UpdaterSettings s = settings();
     s.endpoint = server.url(QStringLiteral("/moved.json"));
     auto service = makeService(s);
