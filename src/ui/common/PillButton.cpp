@@ -1,0 +1,174 @@
+#include "ui/common/PillButton.h"
+
+#include "ui/common/Icons.h"
+#include "ui/common/Theme.h"
+
+#include <QPainter>
+
+namespace rz {
+
+PillButton::PillButton(const QString& text, Kind kind, QWidget* parent)
+    : QPushButton(text, parent), m_kind(kind) {
+    setAccessibleName(text);
+    setCursor(Qt::PointingHandCursor);
+    setFont(Theme::font(kind == Kind::Text ? 13 : 15, kind == Kind::Text ? QFont::Normal : QFont::DemiBold));
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void PillButton::setKind(Kind kind) {
+    m_kind = kind;
+    update();
+}
+
+QSize PillButton::sizeHint() const {
+    const QFontMetrics fm(font());
+    if (m_kind == Kind::Text)
+        return {fm.horizontalAdvance(text()) + 12, fm.height() + 8};
+    return {fm.horizontalAdvance(text()) + 44, 42};
+}
+
+void PillButton::enterEvent(QEnterEvent* event) {
+    m_hover = true;
+    update();
+    QPushButton::enterEvent(event);
+}
+
+void PillButton::leaveEvent(QEvent* event) {
+    m_hover = false;
+    update();
+    QPushButton::leaveEvent(event);
+}
+
+void PillButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const qreal radius = r.height() / 2;
+    QColor fill, fg, outline;
+    switch (m_kind) {
+    case Kind::Primary:
+        fill = Theme::brand;
+        fg = Qt::white;
+        break;
+    case Kind::Success:
+        fill = Theme::success;
+        fg = Qt::white;
+        break;
+    case Kind::Secondary:
+        fill = Theme::card;
+        fg = Theme::text;
+        outline = Theme::border;
+        break;
+    case Kind::Text:
+        fg = Theme::brand;
+        break;
+    }
+    if (!isEnabled()) {
+        if (fill.isValid())
+            fill.setAlpha(110);
+        fg.setAlpha(m_kind == Kind::Secondary || m_kind == Kind::Text ? 110 : 230);
+    } else if (m_hover || isDown()) {
+        if (fill.isValid())
+            fill = m_kind == Kind::Secondary ? Theme::background : fill.darker(isDown() ? 115 : 106);
+        if (m_kind == Kind::Text)
+            fg = fg.darker(115);
+    }
+    if (fill.isValid()) {
+        p.setPen(outline.isValid() ? QPen(outline, 1.2) : Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(r, radius, radius);
+    }
+    if (hasFocus() && m_kind != Kind::Text) {
+        p.setPen(QPen(Theme::brand.lighter(130), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+    }
+    p.setPen(fg);
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignCenter, text());
+}
+
+IconButton::IconButton(const QString& iconName, const QString& accessibleName, const QString& tooltip,
+                       int iconSize, QWidget* parent)
+    : QPushButton(parent), m_icon(iconName), m_iconSize(iconSize), m_box(iconSize + 16),
+      m_glyph(Theme::text) {
+    setAccessibleName(accessibleName);
+    if (!tooltip.isEmpty())
+        setToolTip(tooltip);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(m_box, m_box);
+}
+
+void IconButton::setBoxSize(int size) {
+    m_box = size;
+    setFixedSize(size, size);
+}
+
+void IconButton::setFill(const QColor& fill) {
+    m_fill = fill;
+    update();
+}
+
+void IconButton::setGlyphColor(const QColor& color) {
+    m_glyph = color;
+    update();
+}
+
+void IconButton::setTextGlyph(const QString& glyph, int pixelSize) {
+    m_textGlyph = glyph;
+    m_textSize = pixelSize;
+    update();
+}
+
+QSize IconButton::sizeHint() const {
+    return {m_box, m_box};
+}
+
+void IconButton::enterEvent(QEnterEvent* event) {
+    m_hover = true;
+    update();
+    QPushButton::enterEvent(event);
+}
+
+void IconButton::leaveEvent(QEvent* event) {
+    m_hover = false;
+    update();
+    QPushButton::leaveEvent(event);
+}
+
+void IconButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = qMin(r.width(), r.height()) * 0.3;
+    QColor fill = m_fill;
+    if (!isEnabled() && fill.isValid())
+        fill.setAlpha(90);
+    else if ((m_hover || isDown()) && isEnabled())
+        fill = fill.isValid() ? fill.darker(108) : QColor(0xF6, 0xE6, 0xD4);
+    if (fill.isValid()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(r, radius, radius);
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(Theme::brand.lighter(130), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius, radius);
+    }
+    QColor glyph = m_glyph;
+    if (!isEnabled())
+        glyph.setAlpha(110);
+    if (!m_textGlyph.isEmpty()) {
+        p.setPen(glyph);
+        p.setFont(Theme::font(m_textSize, QFont::Medium));
+        p.drawText(rect(), Qt::AlignCenter, m_textGlyph);
+        return;
+    }
+    if (m_icon.isEmpty())
+        return;
+    const QPixmap pm = Icons::pixmap(m_icon, m_iconSize, glyph, devicePixelRatioF());
+    p.drawPixmap(QPointF((width() - m_iconSize) / 2.0, (height() - m_iconSize) / 2.0), pm);
+}
+
+} // namespace rz

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QApplication;
+
+namespace rz {
+
+// The warm, light look shared by every page.
+namespace Theme {
+inline const QColor background{0xFF, 0xF3, 0xE3}; // page background
+inline const QColor brand{0xE9, 0x4B, 0x35};      // lit rail item, progress ring, main buttons
+inline const QColor success{0x5B, 0x8E, 0x55};
+inline const QColor alert{0xD8, 0x52, 0x30};
+inline const QColor text{0x3A, 0x2A, 0x22};      // warm near-black body text
+inline const QColor mutedText{0x8A, 0x72, 0x64}; // secondary lines
+inline const QColor card{0xFF, 0xFF, 0xFF};
+inline const QColor track{0xF6, 0xE1, 0xCB};  // empty ring and bars
+inline const QColor border{0xF0, 0xDC, 0xC6}; // hairlines and field outlines
+inline const QColor railBackground{0xFF, 0xFA, 0xF2};
+inline const QColor softBrand{0xFD, 0xE8, 0xE2}; // pills and chosen outlines' fill
+inline constexpr int cardRadius = 18;
+
+// Registers the bundled fonts (once) and returns the family every widget uses: Noto Sans SC when it is
+// bundled, else the installed Noto Sans CJK SC.
+QString fontFamily();
+// A font of the UI family at a pixel size.
+QFont font(int pixelSize, int weight = QFont::Normal);
+// Font, palette and the few style sheet rules of the whole application.
+void apply(QApplication& app);
+} // namespace Theme
+
+} // namespace rz

@@ -1,0 +1,125 @@
+#include "ui/shell/MainWindow.h"
+
+#include "core/AppPaths.h"
+#include "core/Log.h"
+#include "domain/DataAccess.h"
+#include "host/shell/Shell.h"
+#include "persistence/UserSettings.h"
+#include "ui/common/RingTonePlayer.h"
+#include "ui/common/Theme.h"
+#include "ui/shell/NavRail.h"
+#include "ui/shell/PagePlaceholder.h"
+#include "ui/timer/TimerPage.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QTimer>
+
+namespace rz {
+
+MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+    setObjectName(QStringLiteral("mainWindowRoot"));
+    setWindowTitle(QString::fromLatin1(AppConfig::productName));
+    setMinimumSize(960, 640);
+    resize(1280, 860);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Theme::background);
+    setPalette(pal);
+    setFont(Theme::font(14));
+
+    m_access = new DataAccess(ctx.sql, ctx.clock, ctx.random, this);
+    m_ringTone = new RingTonePlayer(this);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_rail = new NavRail(this);
+    layout->addWidget(m_rail);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("pageArea"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setAutoFillBackground(false);
+    layout->addWidget(m_scroll, 1);
+    connect(m_rail, &NavRail::itemClicked, this, &MainWindow::showPage);
+
+    // Start the data store without waiting: the pages' own loads run its initialisation anyway.
+    m_access->run(
+        this, [](DomainContext& c) { initializeDatabase(c.store); }, [] {},
+        [](const QString& error) {
+            qCWarning(lcUi) << "Failed to initialize database on app startup." << error;
+        });
+    showPage(QStringLiteral("timer"));
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_startupDone) {
+        m_startupDone = true;
+        // The update check runs once, in the main window only, and only inside the desktop host.
+        if (m_ctx.shell.insideHost() && onCheckForUpdates)
+            QTimer::singleShot(0, this, [this] {
+                if (onCheckForUpdates)
+                    onCheckForUpdates(QStringLiteral("startup"));
+            });
+    }
+}
+
+void MainWindow::showPage(const QString& pageId) {
+    // The old page goes with all its state (dialogs, typed text, channels).
+    if (QWidget* old = m_scroll->takeWidget())
+        old->deleteLater();
+    m_page = nullptr;
+    m_currentPage = pageId;
+    m_rail->setCurrentPage(pageId);
+    m_page = createPage(pageId);
+    m_scroll->setWidget(m_page);
+    Q_EMIT pageChanged(pageId);
+}
+
+void MainWindow::navigateFrom(const QString& fromPage, const QString& target) {
+    if (fromPage == QLatin1String("timer"))
+        m_reviewBackTarget = QStringLiteral("timer");
+    else if (fromPage == QLatin1String("settings") && target == QLatin1String("today-review"))
+        m_reviewBackTarget = QStringLiteral("settings");
+    showPage(target);
+}
+
+TimerPage* MainWindow::timerPage() const {
+    return qobject_cast<TimerPage*>(m_page);
+}
+
+QWidget* MainWindow::createPage(const QString& pageId) {
+    if (pageId == QLatin1String("timer")) {
+        TimerPage::Hooks hooks;
+        hooks.onNavigate = [this](const QString& target) { navigateFrom(QStringLiteral("timer"), target); };
+        hooks.onOpenMiniTimer = [this] {
+            if (onOpenMiniTimer)
+                onOpenMiniTimer();
+        };
+        return new TimerPage(*m_access, *m_ringTone, uiPreferencesPath(m_ctx.configDirectory), hooks);
+    }
+    auto* page = new PagePlaceholder(pageId, pageTitle(pageId));
+    if (pageId == QLatin1String("today-review")) {
+        const QString back = m_reviewBackTarget;
+        page->setBack(back == QLatin1String("timer") ? QStringLiteral("主页") : QStringLiteral("设置"),
+                      [this, back] { showPage(back); });
+    } else if (pageId == QLatin1String("data-center")) {
+        page->setBack(QStringLiteral("设置"), [this] { showPage(QStringLiteral("settings")); });
+    }
+    return page;
+}
+
+void MainWindow::openThoughtList() {
+    if (m_currentPage != QLatin1String("timer"))
+        showPage(QStringLiteral("timer"));
+    if (TimerPage* page = timerPage())
+        page->openThoughtList();
+}
+
+} // namespace rz

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ui/common/AppContext.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace rz {
+
+class DataAccess;
+class NavRail;
+class RingTonePlayer;
+class TimerPage;
+
+// The main window's root: the navigation rail and the page area. It keeps which page is shown and where
+// the today-review page's back button leads; switching pages destroys the old page with all its state.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(AppContext& ctx, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Set by the application: opens or shows the mini timer window.
+    std::function<void()> onOpenMiniTimer;
+    // Set by the update flow when it exists: runs the update check with the given reason ("startup").
+    std::function<void(const QString& reason)> onCheckForUpdates;
+
+    QString currentPage() const { return m_currentPage; }
+    QString reviewBackTarget() const { return m_reviewBackTarget; }
+    // The page widget shown now (the timer page while "timer" is current).
+    QWidget* currentPageWidget() const { return m_page; }
+    DataAccess& access() { return *m_access; }
+    // The timer page while it is shown, else null.
+    TimerPage* timerPage() const;
+    RingTonePlayer& ringTone() { return *m_ringTone; }
+
+public Q_SLOTS:
+    // Shows a page by id ("timer", "petdex", "habitat", "settings", "today-review", "data-center").
+    void showPage(const QString& pageId);
+    // Shows the timer page and opens its list of today's stray thoughts.
+    void openThoughtList();
+
+Q_SIGNALS:
+    void pageChanged(const QString& pageId);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // A page's onNavigate: the timer page sends the review back to itself.
+    void navigateFrom(const QString& fromPage, const QString& target);
+    QWidget* createPage(const QString& pageId);
+
+    AppContext& m_ctx;
+    DataAccess* m_access = nullptr;
+    RingTonePlayer* m_ringTone = nullptr;
+    NavRail* m_rail = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_page = nullptr;
+    QString m_currentPage;
+    QString m_reviewBackTarget = QStringLiteral("settings");
+    bool m_startupDone = false;
+};
+
+} // namespace rz

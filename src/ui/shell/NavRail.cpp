@@ -1,0 +1,93 @@
+#include "ui/shell/NavRail.h"
+
+#include "core/AppPaths.h"
+#include "ui/common/PillButton.h"
+#include "ui/common/Theme.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace rz {
+
+NavRail::NavRail(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("navRail"));
+    setAccessibleName(QStringLiteral("导航"));
+    setFixedWidth(84);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 22, 18, 22);
+    layout->setSpacing(14);
+
+    auto* logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("railLogo"));
+    logo->setAccessibleName(QStringLiteral("Rororoz"));
+    logo->setFixedSize(48, 48);
+    logo->setAlignment(Qt::AlignCenter);
+    QPixmap pm(assetPath(QStringLiteral("/images/logo-v2.png")));
+    if (!pm.isNull()) {
+        const qreal dpr = devicePixelRatioF();
+        pm = pm.scaled(QSize(48, 48) * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        pm.setDevicePixelRatio(dpr);
+        logo->setPixmap(pm);
+    } else {
+        // No logo file: the product's initial on a brand disc keeps the rail's shape.
+        logo->setText(QStringLiteral("R"));
+        logo->setFont(Theme::font(24, QFont::Black));
+        logo->setStyleSheet(QStringLiteral("color:white;background:#E94B35;border-radius:24px;"));
+    }
+    layout->addWidget(logo, 0, Qt::AlignHCenter);
+    layout->addSpacing(16);
+
+    const struct {
+        const char* id;
+        const char* icon;
+        const char* label;
+    } items[] = {{"timer", "timer-line", "番茄时钟"},
+                 {"petdex", "book-open-line", "宠物图鉴"},
+                 {"habitat", "plant-line", "宠物家园"},
+                 {"settings", "settings-3-line", "设置"}};
+    for (const auto& it : items) {
+        const QString id = QString::fromLatin1(it.id);
+        const QString label = QString::fromUtf8(it.label);
+        auto* button = new IconButton(QString::fromLatin1(it.icon), label, label, 24, this);
+        button->setObjectName(QStringLiteral("rail-") + id);
+        button->setBoxSize(48);
+        button->setGlyphColor(Theme::mutedText);
+        connect(button, &QPushButton::clicked, this, [this, id] { Q_EMIT itemClicked(id); });
+        layout->addWidget(button, 0, Qt::AlignHCenter);
+        m_items.push_back({id, button});
+    }
+    layout->addStretch(1);
+}
+
+QString NavRail::itemForPage(const QString& pageId) {
+    if (pageId == QLatin1String("today-review") || pageId == QLatin1String("data-center"))
+        return QStringLiteral("settings");
+    return pageId;
+}
+
+IconButton* NavRail::item(const QString& itemId) const {
+    for (const Item& i : m_items)
+        if (i.id == itemId)
+            return i.button;
+    return nullptr;
+}
+
+void NavRail::setCurrentPage(const QString& pageId) {
+    const QString lit = itemForPage(pageId);
+    for (const Item& i : m_items) {
+        const bool on = i.id == lit;
+        i.button->setFill(on ? Theme::brand : QColor());
+        i.button->setGlyphColor(on ? QColor(Qt::white) : Theme::mutedText);
+        i.button->setProperty("lit", on);
+    }
+}
+
+void NavRail::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Theme::railBackground);
+    p.fillRect(QRect(width() - 1, 0, 1, height()), Theme::border);
+}
+
+} // namespace rz

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+namespace rz {
+
+class IconButton;
+
+// The fixed 84 px column at the left of the main window: the logo and the four page items.
+class NavRail : public QWidget {
+    Q_OBJECT
+public:
+    explicit NavRail(QWidget* parent = nullptr);
+    // Lights the item that owns the page (settings also owns today-review and data-center).
+    void setCurrentPage(const QString& pageId);
+    // The rail item lit for a page.
+    static QString itemForPage(const QString& pageId);
+    IconButton* item(const QString& itemId) const;
+
+Q_SIGNALS:
+    void itemClicked(const QString& itemId);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Item {
+        QString id;
+        IconButton* button;
+    };
+    std::vector<Item> m_items;
+};
+
+} // namespace rz

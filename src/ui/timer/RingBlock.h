@@ -1,0 +1,47 @@
+#pragma once
+
+#include "domain/TimerModel.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace rz {
+
+// The 200 × 200 progress ring with the time texts over its centre. While overdue the time blinks and the
+// whole block bounces; both are drawn inside the widget, so nothing around it is laid out again. It
+// repaints only when something visible changes (a quarter pixel of arc, a text, the blink, the bounce).
+class RingBlock : public QWidget {
+    Q_OBJECT
+public:
+    explicit RingBlock(QWidget* parent = nullptr);
+
+    // The display at one instant; msIntoOverdue drives the blink and the bounce.
+    void setDisplay(const TimerDisplay& display, qint64 msIntoOverdue);
+    const QString& mainText() const { return m_main; }
+    const QString& overtimeText() const { return m_overtime; }
+    bool isDimmed() const { return m_dim; }
+    double bounceOffset() const { return m_offset; }
+    int repaintRequests() const { return m_repaints; }
+
+    // The blink (0.8 s: on, then 35 %) and the bounce (0.9 s: 6 px up at 30 %, 4 px down at 60 %).
+    static bool blinkDimmed(qint64 msIntoOverdue);
+    static double bounceOffsetAt(qint64 msIntoOverdue);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static constexpr int topRoom = 6;
+    static constexpr int bottomRoom = 4;
+
+    QString m_main = QStringLiteral("--:--");
+    QString m_overtime;
+    bool m_overdue = false;
+    bool m_dim = false;
+    double m_progress = 0;
+    long m_arcUnits = 0;
+    double m_offset = 0;
+    int m_repaints = 0;
+};
+
+} // namespace rz

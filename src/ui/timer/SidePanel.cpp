@@ -1,0 +1,241 @@
+#include "ui/timer/SidePanel.h"
+
+#include "domain/PetGrowth.h"
+#include "ui/common/Card.h"
+#include "ui/common/EasingBar.h"
+#include "ui/common/Pictures.h"
+#include "ui/common/PillButton.h"
+#include "ui/common/Theme.h"
+#include "ui/timer/ThoughtList.h"
+#include "ui/timer/TimerController.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+
+namespace rz {
+
+PetPicture::PetPicture(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("petPicture"));
+    setFixedSize(72, 72);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void PetPicture::setPicture(const QString& path) {
+    if (path == m_path)
+        return;
+    m_path = path;
+    update();
+}
+
+void PetPicture::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Theme::background);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 18, 18);
+    if (hasFocus()) {
+        p.setPen(QPen(Theme::brand.lighter(130), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 18, 18);
+    }
+    const qreal scale = m_hover ? 1.08 : 1.0;
+    const int base = 60;
+    const QPixmap pm = Pictures::square(m_path, base, devicePixelRatioF() * scale);
+    const qreal side = base * scale;
+    p.drawPixmap(QRectF((width() - side) / 2, (height() - side) / 2, side, side), pm, QRectF(pm.rect()));
+}
+
+void PetPicture::enterEvent(QEnterEvent*) {
+    m_hover = true;
+    update();
+}
+
+void PetPicture::leaveEvent(QEvent*) {
+    m_hover = false;
+    update();
+}
+
+void PetPicture::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+void PetPicture::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        Q_EMIT clicked();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+SidePanel::SidePanel(TimerController& controller, QWidget* parent)
+    : QWidget(parent), m_controller(controller) {
+    setObjectName(QStringLiteral("sidePanel"));
+    setFixedWidth(400);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    // The display pet card.
+    auto* petCard = new Card(this);
+    petCard->setObjectName(QStringLiteral("petCard"));
+    auto* petRow = new QHBoxLayout(petCard);
+    petRow->setContentsMargins(Card::shadowMargin + 18, 18, Card::shadowMargin + 20, 20);
+    petRow->setSpacing(16);
+    m_picture = new PetPicture(petCard);
+    connect(m_picture, &PetPicture::clicked, this, [this] { m_controller.clickPicture(); });
+    petRow->addWidget(m_picture, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    m_petName = new QLabel(petCard);
+    m_petName->setObjectName(QStringLiteral("petName"));
+    m_petName->setFont(Theme::font(18, QFont::Bold));
+    m_petLine = new QLabel(petCard);
+    m_petLine->setObjectName(QStringLiteral("petStats"));
+    m_petLine->setFont(Theme::font(13));
+    m_petLine->setStyleSheet(QStringLiteral("color:#8A7264;"));
+    m_xpBar = new EasingBar(petCard, 8);
+    m_xpBar->setObjectName(QStringLiteral("petXpBar"));
+    m_xpBar->setAccessibleName(QStringLiteral("经验值进度"));
+    texts->addStretch(1);
+    texts->addWidget(m_petName);
+    texts->addWidget(m_petLine);
+    texts->addSpacing(2);
+    texts->addWidget(m_xpBar);
+    texts->addStretch(1);
+    petRow->addLayout(texts, 1);
+    column->addWidget(petCard);
+
+    // The stray-thought card.
+    auto* thoughts = new Card(this);
+    thoughts->setObjectName(QStringLiteral("thoughtCard"));
+    thoughts->setFixedHeight(380);
+    auto* box = new QVBoxLayout(thoughts);
+    box->setContentsMargins(Card::shadowMargin + 18, 16, Card::shadowMargin + 18, 20);
+    box->setSpacing(12);
+    auto* header = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("杂念/杂项"), thoughts);
+    title->setObjectName(QStringLiteral("thoughtCardTitle"));
+    title->setFont(Theme::font(17, QFont::Bold));
+    header->addWidget(title, 1);
+    auto* more = new PillButton(QStringLiteral("查看更多"), PillButton::Kind::Text, thoughts);
+    more->setObjectName(QStringLiteral("showMoreThoughts"));
+    connect(more, &QPushButton::clicked, this, &SidePanel::showMoreRequested);
+    header->addWidget(more);
+    box->addLayout(header);
+
+    auto* scroll = new QScrollArea(thoughts);
+    scroll->setObjectName(QStringLiteral("thoughtCardScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* holder = new QWidget;
+    holder->setAutoFillBackground(false);
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    m_list = new ThoughtList(holder);
+    m_empty = new QLabel(QStringLiteral("正在专注时记录今天的杂念吧。"), holder);
+    m_empty->setObjectName(QStringLiteral("thoughtCardEmpty"));
+    m_empty->setWordWrap(true);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setStyleSheet(QStringLiteral("color:#8A7264;"));
+    m_empty->setMinimumHeight(120);
+    holderLayout->addWidget(m_list);
+    holderLayout->addWidget(m_empty);
+    holderLayout->addStretch(1);
+    scroll->setWidget(holder);
+    scroll->viewport()->setAutoFillBackground(false);
+    holder->setStyleSheet(QStringLiteral("background:transparent;"));
+    box->addWidget(scroll, 1);
+    connect(m_list, &ThoughtList::completeRequested, this,
+            [this](qint64 id) { m_controller.completeThought(id); });
+    connect(m_list, &ThoughtList::dragStarted, this, [this](qint64 id) { m_controller.dragStarted(id); });
+    connect(m_list, &ThoughtList::dropped, this, [this](qint64 id) { m_controller.dropOnto(id); });
+    connect(m_list, &ThoughtList::dragEnded, this, [this] { m_controller.dragEnded(); });
+
+    auto* addRow = new QHBoxLayout;
+    addRow->setSpacing(8);
+    m_plus =
+        new IconButton(QStringLiteral("add-line"), QStringLiteral("+"), QStringLiteral("添加"), 20, thoughts);
+    m_plus->setObjectName(QStringLiteral("addThoughtPlus"));
+    m_plus->setBoxSize(40);
+    m_plus->setFill(Theme::background);
+    m_input = new QLineEdit(thoughts);
+    m_input->setObjectName(QStringLiteral("thoughtInput"));
+    m_input->setPlaceholderText(QStringLiteral("添加杂念..."));
+    m_input->setAccessibleName(QStringLiteral("添加杂念..."));
+    m_input->setFixedHeight(40);
+    m_input->setStyleSheet(
+        QStringLiteral("QLineEdit{border:1px solid #F0DCC6;border-radius:12px;padding:0 12px;"
+                       "background:white;}QLineEdit:focus{border-color:#E94B35;}"
+                       "QLineEdit:disabled{background:#FBF4EC;}"));
+    m_send = new IconButton(QStringLiteral("send-plane-fill"), QStringLiteral("发送杂念"),
+                            QStringLiteral("发送"), 20, thoughts);
+    m_send->setObjectName(QStringLiteral("sendThought"));
+    m_send->setBoxSize(40);
+    m_send->setFill(Theme::brand);
+    m_send->setGlyphColor(Qt::white);
+    addRow->addWidget(m_plus);
+    addRow->addWidget(m_input, 1);
+    addRow->addWidget(m_send);
+    box->addLayout(addRow);
+    connect(m_plus, &QPushButton::clicked, this, &SidePanel::submitThought);
+    connect(m_send, &QPushButton::clicked, this, &SidePanel::submitThought);
+    connect(m_input, &QLineEdit::textChanged, this, &SidePanel::updateSendEnabled);
+    connect(&m_controller, &TimerController::thoughtAddFailed, this, [this](const QString& text) {
+        // A failed add gives the text back, unless something new was typed meanwhile.
+        if (m_input->text().isEmpty())
+            m_input->setText(text);
+    });
+    column->addWidget(thoughts);
+    column->addStretch(1);
+}
+
+void SidePanel::submitThought() {
+    if (m_controller.addThought(m_input->text()))
+        m_input->clear();
+}
+
+void SidePanel::updateSendEnabled() {
+    const TimerPhase phase = m_controller.phase();
+    const bool active =
+        !m_controller.isRestoring() && (phase == TimerPhase::Running || phase == TimerPhase::Overdue);
+    m_plus->setEnabled(active);
+    m_input->setEnabled(active);
+    m_send->setEnabled(active && !m_input->text().trimmed().isEmpty());
+}
+
+void SidePanel::refresh() {
+    const auto& pet = m_controller.displayPet();
+    m_picture->setPicture(pet ? petImagePath(pet->key, pet->stage)
+                              : QStringLiteral("/images/fireChicken/egg.png"));
+    m_picture->setAccessibleName(pet && !pet->name.isEmpty() ? pet->name : QStringLiteral("宠物"));
+    m_picture->setToolTip(m_controller.pictureTooltip());
+    m_petName->setText(pet ? pet->name : QStringLiteral("当前展示宠物"));
+    if (pet) {
+        const qint64 need = requiredExpForLevel(pet->level);
+        m_petLine->setText(QStringLiteral("Lv.%1 · XP %2/%3 · %4")
+                               .arg(pet->level)
+                               .arg(pet->exp)
+                               .arg(need)
+                               .arg(stageLabel(pet->stage)));
+        m_xpBar->setPercent(need > 0 ? std::min(100.0, double(pet->exp) / double(need) * 100.0) : 0.0);
+    } else {
+        m_petLine->setText(QStringLiteral("点击图标选择宠物"));
+        m_xpBar->setPercent(0);
+    }
+    const auto& items = m_controller.snapshot().inboxItems;
+    std::vector<ThoughtRecord> firstTwo(items.begin(), items.begin() + std::min<size_t>(2, items.size()));
+    m_list->setItems(firstTwo);
+    m_list->setVisible(!firstTwo.empty());
+    m_empty->setVisible(firstTwo.empty());
+    updateSendEnabled();
+}
+
+} // namespace rz

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+
+namespace rz {
+
+class Card;
+class EasingBar;
+class IconButton;
+class PillButton;
+class ThoughtList;
+class TimerController;
+
+// The display pet's picture: 72 × 72, clickable, a little larger under the pointer.
+class PetPicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit PetPicture(QWidget* parent = nullptr);
+    void setPicture(const QString& path);
+    const QString& picturePath() const { return m_path; }
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString m_path;
+    bool m_hover = false;
+};
+
+// The right-hand column of the timer page: the display pet card above the stray-thought card.
+class SidePanel : public QWidget {
+    Q_OBJECT
+public:
+    SidePanel(TimerController& controller, QWidget* parent = nullptr);
+    // Redraws from the controller's state.
+    void refresh();
+
+Q_SIGNALS:
+    void showMoreRequested();
+
+private:
+    void submitThought();
+    void updateSendEnabled();
+
+    TimerController& m_controller;
+    PetPicture* m_picture;
+    QLabel* m_petName;
+    QLabel* m_petLine;
+    EasingBar* m_xpBar;
+    ThoughtList* m_list;
+    QLabel* m_empty;
+    IconButton* m_plus;
+    QLineEdit* m_input;
+    IconButton* m_send;
+};
+
+} // namespace rz

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "persistence/Records.h"
+
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace rz {
+
+class IconButton;
+
+// One stray thought: a square check button and the content. Dragging is plain pointer tracking: the
+// list finds the row under the pointer when the button is released.
+class ThoughtRow : public QWidget {
+    Q_OBJECT
+public:
+    ThoughtRow(const ThoughtRecord& thought, QWidget* parent = nullptr);
+    qint64 thoughtId() const { return m_id; }
+    IconButton* checkButton() const { return m_check; }
+    void setDragging(bool dragging);
+    bool isDragging() const { return m_dragging; }
+
+Q_SIGNALS:
+    void checkClicked(qint64 id);
+    void dragStarted(qint64 id);
+    void released(qint64 id, QPointF globalPos, bool wasDragging);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    qint64 m_id;
+    IconButton* m_check;
+    QLabel* m_text;
+    std::optional<QPointF> m_pressAt;
+    bool m_dragging = false;
+};
+
+// The rows of some stray thoughts, in the given order; used by the card and by the list dialog.
+class ThoughtList : public QWidget {
+    Q_OBJECT
+public:
+    explicit ThoughtList(QWidget* parent = nullptr);
+    void setItems(const std::vector<ThoughtRecord>& items);
+    std::vector<ThoughtRow*> rows() const;
+    ThoughtRow* rowAt(const QPoint& pos) const;
+
+Q_SIGNALS:
+    void completeRequested(qint64 id);
+    void dragStarted(qint64 id);
+    void dropped(qint64 targetId);
+    void dragEnded();
+
+private:
+    QVBoxLayout* m_layout;
+    std::vector<ThoughtRecord> m_items;
+};
+
+} // namespace rz

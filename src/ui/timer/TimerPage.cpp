@@ -1,0 +1,271 @@
+#include "ui/timer/TimerPage.h"
+
+#include "domain/DataAccess.h"
+#include "ui/common/Card.h"
+#include "ui/common/FrameClock.h"
+#include "ui/common/ModalOverlay.h"
+#include "ui/common/PillButton.h"
+#include "ui/common/RingTonePlayer.h"
+#include "ui/common/Theme.h"
+#include "ui/timer/RingBlock.h"
+#include "ui/timer/SidePanel.h"
+#include "ui/timer/TimerController.h"
+#include "ui/timer/TimerDialogs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace rz {
+
+TimerPage::TimerPage(DataAccess& access, RingTonePlayer& ring, const QString& preferencesPath, Hooks hooks,
+                     QWidget* parent)
+    : QWidget(parent), m_ringTone(ring), m_hooks(std::move(hooks)) {
+    setObjectName(QStringLiteral("timerPage"));
+    m_controller = new TimerController(access, ring, preferencesPath, this);
+    m_frames = new FrameClock(this, [this] { m_controller->frame(); });
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(32, 28, 32, 32);
+    page->setSpacing(18);
+
+    auto* title = new QLabel(QStringLiteral("番茄时钟"), this);
+    title->setObjectName(QStringLiteral("pageTitle"));
+    title->setFont(Theme::font(28, QFont::Bold));
+    auto* subtitle = new QLabel(QStringLiteral("完成一个番茄钟，宠物蛋就会继续孵化并成长。"), this);
+    subtitle->setObjectName(QStringLiteral("pageSubtitle"));
+    subtitle->setFont(Theme::font(14));
+    subtitle->setStyleSheet(QStringLiteral("color:#8A7264;"));
+    auto* header = new QVBoxLayout;
+    header->setSpacing(4);
+    header->addWidget(title);
+    header->addWidget(subtitle);
+    page->addLayout(header);
+
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(18);
+
+    // The timer card.
+    auto* timerCard = new Card(this);
+    timerCard->setObjectName(QStringLiteral("timerCard"));
+    timerCard->setMinimumWidth(360);
+    auto* card = new QVBoxLayout(timerCard);
+    card->setContentsMargins(Card::shadowMargin + 16, 14, Card::shadowMargin + 16, 24);
+    card->setSpacing(10);
+    auto* tools = new QHBoxLayout;
+    auto* history = new IconButton(QStringLiteral("history-line"), QStringLiteral("今日回顾"),
+                                   QStringLiteral("今日回顾"), 20, timerCard);
+    history->setObjectName(QStringLiteral("openTodayReview"));
+    history->setGlyphColor(Theme::mutedText);
+    auto* mini = new IconButton(QStringLiteral("picture-in-picture-line"), QStringLiteral("打开小窗"),
+                                QStringLiteral("打开小窗"), 20, timerCard);
+    mini->setObjectName(QStringLiteral("openMiniTimer"));
+    mini->setGlyphColor(Theme::mutedText);
+    connect(history, &QPushButton::clicked, this, [this] {
+        if (m_hooks.onNavigate)
+            m_hooks.onNavigate(QStringLiteral("today-review"));
+    });
+    connect(mini, &QPushButton::clicked, this, [this] {
+        if (m_hooks.onOpenMiniTimer)
+            m_hooks.onOpenMiniTimer();
+    });
+    tools->addWidget(history);
+    tools->addStretch(1);
+    tools->addWidget(mini);
+    card->addLayout(tools);
+    card->addStretch(1);
+    m_ring = new RingBlock(timerCard);
+    card->addWidget(m_ring, 0, Qt::AlignHCenter);
+    m_phaseLine = new QLabel(timerCard);
+    m_phaseLine->setObjectName(QStringLiteral("phaseLine"));
+    m_phaseLine->setAlignment(Qt::AlignCenter);
+    m_phaseLine->setWordWrap(true);
+    m_phaseLine->setFont(Theme::font(15, QFont::Medium));
+    card->addSpacing(6);
+    card->addWidget(m_phaseLine);
+    m_actions = new QWidget(timerCard);
+    m_actions->setObjectName(QStringLiteral("timerActions"));
+    m_actions->setMinimumHeight(44);
+    m_actionLayout = new QHBoxLayout(m_actions);
+    m_actionLayout->setContentsMargins(0, 0, 0, 0);
+    m_actionLayout->setSpacing(10);
+    card->addSpacing(4);
+    card->addWidget(m_actions);
+    card->addStretch(1);
+    columns->addWidget(timerCard, 1);
+
+    m_side = new SidePanel(*m_controller, this);
+    columns->addWidget(m_side, 0, Qt::AlignTop);
+    connect(m_side, &SidePanel::showMoreRequested, this, &TimerPage::openThoughtList);
+    page->addLayout(columns);
+
+    // The day card.
+    auto* dayCard = new Card(this);
+    dayCard->setObjectName(QStringLiteral("dayCard"));
+    auto* day = new QHBoxLayout(dayCard);
+    day->setContentsMargins(Card::shadowMargin + 22, 14, Card::shadowMargin + 22, 18);
+    day->setSpacing(16);
+    m_day = new QLabel(dayCard);
+    m_day->setObjectName(QStringLiteral("dayOfMonth"));
+    m_day->setFont(Theme::font(40, QFont::Black));
+    m_day->setStyleSheet(QStringLiteral("color:#E94B35;"));
+    m_hint = new QLabel(dayCard);
+    m_hint->setObjectName(QStringLiteral("bonusHint"));
+    m_hint->setFont(Theme::font(15, QFont::Medium));
+    day->addWidget(m_day, 0, Qt::AlignVCenter);
+    day->addWidget(m_hint, 1, Qt::AlignVCenter);
+    page->addWidget(dayCard);
+    page->addStretch(1);
+
+    connect(m_controller, &TimerController::changed, this, &TimerPage::refresh);
+    connect(m_controller, &TimerController::ticked, this, &TimerPage::onTick);
+    connect(m_controller, &TimerController::framesWantedChanged, this, [this](bool wanted) {
+        m_frames->setWanted(wanted);
+        // A held session can run out: have the tone loaded by then.
+        if (wanted)
+            QTimer::singleShot(0, &m_ringTone, [r = &m_ringTone] { r->prepare(); });
+    });
+    connect(m_controller, &TimerController::rewardReady, this, &TimerPage::openReward);
+    connect(m_controller, &TimerController::newEggClaimed, this, &TimerPage::openNewEgg);
+    connect(m_controller, &TimerController::petSelectionRequested, this, &TimerPage::openPetSelection);
+    connect(m_controller, &TimerController::showThoughtsRequested, this, &TimerPage::openThoughtList);
+    connect(m_controller, &TimerController::sessionStartedHere, this, [this] {
+        if (m_reward)
+            m_reward->dismiss();
+        if (m_interruption)
+            m_interruption->dismiss();
+    });
+    refresh();
+    m_controller->open();
+}
+
+TimerPage::~TimerPage() {
+    // The dialogs live on the window; they belong to this page.
+    for (ModalOverlay* o :
+         {m_interruption.data(), m_reward.data(), m_thoughts.data(), m_petSelection.data(), m_newEgg.data()})
+        if (o)
+            o->deleteLater();
+}
+
+void TimerPage::track(QPointer<ModalOverlay>& slot, ModalOverlay* dialog) {
+    if (slot)
+        slot->deleteLater();
+    slot = dialog;
+}
+
+void TimerPage::refresh() {
+    m_phaseLine->setText(m_controller->phaseLine());
+    m_day->setText(m_controller->dayOfMonth());
+    m_hint->setText(QStringLiteral("下一个番茄: ") + m_controller->bonusHint());
+    rebuildActions();
+    m_side->refresh();
+    onTick();
+}
+
+void TimerPage::onTick() {
+    const TimerDisplay d = m_controller->display();
+    const auto& session = m_controller->model().session();
+    const qint64 intoOverdue = session ? m_controller->nowMs() - session->endMs() : -1;
+    m_ring->setDisplay(d, intoOverdue);
+    const int phase = m_controller->isRestoring() ? -1 : int(d.phase);
+    if (m_lastPhase != phase) {
+        // The time ran out (or the phase moved otherwise): texts and buttons follow.
+        m_lastPhase = phase;
+        m_phaseLine->setText(m_controller->phaseLine());
+        m_phaseLine->setStyleSheet(d.phase == TimerPhase::Overdue && !d.restoring
+                                       ? QStringLiteral("color:#d85230;")
+                                       : QStringLiteral("color:#3A2A22;"));
+        rebuildActions();
+        m_side->refresh();
+    }
+}
+
+void TimerPage::rebuildActions() {
+    const bool restoring = m_controller->isRestoring();
+    const TimerPhase phase = m_controller->phase();
+    const bool hasPet = m_controller->displayPet().has_value();
+    const QString key =
+        restoring ? QStringLiteral("restoring") : QStringLiteral("%1-%2").arg(int(phase)).arg(hasPet ? 1 : 0);
+    if (key == m_actionsKey)
+        return;
+    m_actionsKey = key;
+    while (QLayoutItem* item = m_actionLayout->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    if (restoring)
+        return;
+    auto add = [this](const QString& label, PillButton::Kind kind, const QString& name, auto&& onClick) {
+        auto* b = new PillButton(label, kind, m_actions);
+        b->setObjectName(name);
+        connect(b, &QPushButton::clicked, this, onClick);
+        m_actionLayout->addWidget(b);
+        return b;
+    };
+    m_actionLayout->addStretch(1);
+    switch (phase) {
+    case TimerPhase::Idle: {
+        auto* start = add(QStringLiteral("开始专注"), PillButton::Kind::Primary, QStringLiteral("startFocus"),
+                          [this] { m_controller->start(); });
+        start->setMinimumWidth(160);
+        start->setEnabled(hasPet);
+        break;
+    }
+    case TimerPhase::Running:
+        add(QStringLiteral("内部中断"), PillButton::Kind::Secondary, QStringLiteral("internalInterruption"),
+            [this] { openInterruption(QStringLiteral("internal")); });
+        add(QStringLiteral("外部中断"), PillButton::Kind::Secondary, QStringLiteral("externalInterruption"),
+            [this] { openInterruption(QStringLiteral("external")); });
+        add(QStringLiteral("提前完成"), PillButton::Kind::Primary, QStringLiteral("finishEarly"),
+            [this] { m_controller->finishEarly(); });
+        break;
+    case TimerPhase::Overdue: {
+        auto* done = add(QStringLiteral("任务完成"), PillButton::Kind::Success,
+                         QStringLiteral("completeTask"), [this] { m_controller->completeTask(); });
+        done->setMinimumWidth(160);
+        break;
+    }
+    }
+    m_actionLayout->addStretch(1);
+}
+
+void TimerPage::openInterruption(const QString& type) {
+    auto* dialog = TimerDialogs::interruption(this, type, [this, type](const QString& note) {
+        QPointer<ModalOverlay> self = m_interruption;
+        m_controller->sendInterruption(type, note, [self] {
+            if (self)
+                self->dismiss();
+        });
+    });
+    track(m_interruption, dialog);
+}
+
+void TimerPage::openReward(int xp, bool early) {
+    TimerDialogs::RewardActions actions;
+    actions.openPetdex = [this] {
+        if (m_hooks.onNavigate)
+            m_hooks.onNavigate(QStringLiteral("petdex"));
+    };
+    actions.openThoughts = [this] { openThoughtList(); };
+    track(m_reward, TimerDialogs::reward(this, xp, early, m_controller->displayPet(), actions));
+}
+
+void TimerPage::openThoughtList() {
+    if (m_thoughts) {
+        m_thoughts->raise();
+        return;
+    }
+    track(m_thoughts, TimerDialogs::thoughtList(this, *m_controller));
+}
+
+void TimerPage::openPetSelection() {
+    track(m_petSelection, TimerDialogs::petSelection(this, *m_controller));
+}
+
+void TimerPage::openNewEgg(const QString& name) {
+    track(m_newEgg, TimerDialogs::newEgg(this, name));
+}
+
+} // namespace rz

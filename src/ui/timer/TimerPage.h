@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+class QLabel;
+
+namespace rz {
+
+class DataAccess;
+class FrameClock;
+class IconButton;
+class ModalOverlay;
+class PillButton;
+class RingBlock;
+class RingTonePlayer;
+class SidePanel;
+class TimerController;
+enum class TimerPhase;
+
+// The timer page: header, the timer card with its ring, the side panel and the day card. A thin view over
+// TimerController; it owns the page's dialogs, which close with it.
+class TimerPage : public QWidget {
+    Q_OBJECT
+public:
+    struct Hooks {
+        std::function<void(const QString& pageId)> onNavigate;
+        std::function<void()> onOpenMiniTimer;
+    };
+    TimerPage(DataAccess& access, RingTonePlayer& ring, const QString& preferencesPath, Hooks hooks,
+              QWidget* parent = nullptr);
+    ~TimerPage() override;
+
+    TimerController& controller() { return *m_controller; }
+    RingBlock* ringBlock() const { return m_ring; }
+    FrameClock* frameClock() const { return m_frames; }
+
+public Q_SLOTS:
+    void openThoughtList();
+
+private:
+    void refresh();
+    void onTick();
+    void rebuildActions();
+    void openInterruption(const QString& type);
+    void openReward(int xp, bool early);
+    void openPetSelection();
+    void openNewEgg(const QString& name);
+    // Keeps one dialog of a kind; a dialog belongs to the page and closes with it.
+    void track(QPointer<ModalOverlay>& slot, ModalOverlay* dialog);
+
+    TimerController* m_controller;
+    RingTonePlayer& m_ringTone;
+    Hooks m_hooks;
+    FrameClock* m_frames;
+    RingBlock* m_ring;
+    QLabel* m_phaseLine;
+    QWidget* m_actions;
+    QHBoxLayout* m_actionLayout;
+    SidePanel* m_side;
+    QLabel* m_day;
+    QLabel* m_hint;
+    QString m_actionsKey;
+    std::optional<int> m_lastPhase;
+    QPointer<ModalOverlay> m_interruption, m_reward, m_thoughts, m_petSelection, m_newEgg;
+};
+
+} // namespace rz
