@@ -54,7 +54,8 @@ struct TestRoute {
     QByteArray location; // for redirects
 };
 
-// An HTTPS server on 127.0.0.1 inside the test, answering from a table of paths.
+// An HTTPS server on 127.0.0.1 inside the test, answering from a table of paths. It shares the test's
+// thread with the updater, so an updater that blocked its thread would stall both and fail the test.
 class HttpsTestServer final : public QTcpServer {
     Q_OBJECT
 public:

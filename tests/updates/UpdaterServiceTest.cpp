@@ -289,6 +289,18 @@ TEST_F(UpdaterServiceTest, FailedChecks) {
         << "no request over http";
 }
 
+TEST_F(UpdaterServiceTest, ServerWithoutATrustedCertificateIsRefused) {
+    const QByteArray package = makePackage(QStringLiteral("0.2.0"));
+    publish(QStringLiteral("0.2.0"), package, signBytes(package, *keys));
+    UpdaterSettings s = settings();
+    s.ssl.reset(); // the system's trust store knows nothing of the test authority
+    auto service = makeService(s);
+    UpdateFlow flow(service.get(), clock);
+    check(flow);
+    EXPECT_EQ(flow.state().status, UpdateStatus::Error);
+    EXPECT_EQ(server.hits(QStringLiteral("/latest.json")), 0);
+}
+
 TEST_F(UpdaterServiceTest, ServerRedirectsWithinHttpsAreFollowed) {
     const QByteArray package = makePackage(QStringLiteral("0.2.0"));
     publish(QStringLiteral("0.2.0"), package, signBytes(package, *keys));
