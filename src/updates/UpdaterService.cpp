@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <utility>
 
 namespace rz {
 
@@ -133,6 +134,8 @@ void UpdaterService::runInstall(const ReleaseInfo& release, const QString& packa
     const UpdaterSettings settings = m_settings;
     const QUrl url = release.url;
     std::shared_ptr<std::atomic_bool> cancel = m_cancel;
+    // `done` (and the package file it keeps) stays on this thread; the worker only reports its result.
+    m_installDone = std::move(done);
     m_worker = std::thread([=, this] {
         std::optional<UpdateError> result;
         bool installerStarted = false;
@@ -156,8 +159,9 @@ void UpdaterService::runInstall(const ReleaseInfo& release, const QString& packa
         // The service outlives its worker (its destructor joins), so posting to it is safe.
         QMetaObject::invokeMethod(
             this,
-            [this, result, installerStarted, done] {
+            [this, result, installerStarted] {
                 m_installing = false;
+                const InstallDone done = std::exchange(m_installDone, nullptr);
                 if (installerStarted) {
                     // The installer replaces us and starts the new version; this process ends now.
                     if (m_exit)

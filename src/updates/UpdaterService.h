@@ -56,6 +56,7 @@ private:
     ExitHandler m_exit;
     Launcher m_launch;
     bool m_installing = false;
+    InstallDone m_installDone;
     std::thread m_worker;
     std::shared_ptr<std::atomic_bool> m_cancel;
 };

@@ -289,6 +289,24 @@ TEST_F(UpdaterServiceTest, FailedChecks) {
         << "no request over http";
 }
 
+TEST_F(UpdaterServiceTest, RetryAfterAFailedDownloadStartsAfreshAndInstalls) {
+    const QByteArray package = makePackage(QStringLiteral("0.2.0"));
+    publish(QStringLiteral("0.2.0"), package, signBytes(package, *keys), TestRoute::Mode::Truncate);
+    auto service = makeService(settings());
+    UpdateFlow flow(service.get(), clock);
+    check(flow);
+    flow.installUpdate();
+    ASSERT_TRUE(waitUntil([&] { return !flow.isInstallingUpdate(); }, 15'000));
+    EXPECT_EQ(flow.state().errorMessage, QString::fromUtf8(installFailed));
+
+    server.route(QStringLiteral("/rororoz.tar.gz"), {200, package});
+    flow.installUpdate();
+    ASSERT_TRUE(waitUntil([&] { return !flow.isInstallingUpdate(); }, 15'000));
+    EXPECT_EQ(flow.state().downloadedBytes, package.size());
+    EXPECT_EQ(readFile(installDir + QStringLiteral("/bin/rororoz")), "new program 0.2.0");
+    EXPECT_EQ(exits, 1);
+}
+
 TEST_F(UpdaterServiceTest, ServerWithoutATrustedCertificateIsRefused) {
     const QByteArray package = makePackage(QStringLiteral("0.2.0"));
     publish(QStringLiteral("0.2.0"), package, signBytes(package, *keys));
