@@ -13,8 +13,8 @@ namespace rz::Icons {
 namespace {
 
 QString iconFile(const QString& name) {
-    // Bundled glyphs lie flat in icons/, or in the glyph package's category folders.
-    const QString flat = assetPath(QStringLiteral("icons/") + name + QStringLiteral(".svg"));
+    // Bundled glyphs lie in icons/remix/; a tree laid out like the glyph package also works.
+    const QString flat = assetPath(QStringLiteral("icons/remix/") + name + QStringLiteral(".svg"));
     if (QFile::exists(flat))
         return flat;
     QDirIterator it(assetPath(QStringLiteral("icons")), {name + QStringLiteral(".svg")}, QDir::Files,

@@ -12,10 +12,26 @@
 #include "ui/timer/TimerPage.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 
 namespace rz {
+
+// The ring tone the timer page plays through: the real player unless replaced.
+class MainWindow::ToneSwitch final : public RingTone {
+public:
+    explicit ToneSwitch(RingTone* target) : m_target(target) {}
+    void setTarget(RingTone* target) { m_target = target; }
+    bool isPlayer(const RingTone* player) const { return m_target == player; }
+    void play() override {
+        if (m_target)
+            m_target->play();
+    }
+
+private:
+    RingTone* m_target;
+};
 
 MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("mainWindowRoot"));
@@ -29,7 +45,8 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ct
     setFont(Theme::font(14));
 
     m_access = new DataAccess(ctx.sql, ctx.clock, ctx.random, this);
-    m_ringTone = new RingTonePlayer(this);
+    m_player = new RingTonePlayer(this);
+    m_tone = std::make_unique<ToneSwitch>(m_player);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -90,6 +107,10 @@ void MainWindow::navigateFrom(const QString& fromPage, const QString& target) {
     showPage(target);
 }
 
+void MainWindow::setRingTone(RingTone* tone) {
+    m_tone->setTarget(tone ? tone : m_player);
+}
+
 TimerPage* MainWindow::timerPage() const {
     return qobject_cast<TimerPage*>(m_page);
 }
@@ -102,7 +123,11 @@ QWidget* MainWindow::createPage(const QString& pageId) {
             if (onOpenMiniTimer)
                 onOpenMiniTimer();
         };
-        return new TimerPage(*m_access, *m_ringTone, uiPreferencesPath(m_ctx.configDirectory), hooks);
+        hooks.prepareRingTone = [player = QPointer<RingTonePlayer>(m_player), tone = m_tone.get()] {
+            if (player && tone->isPlayer(player))
+                player->prepare();
+        };
+        return new TimerPage(*m_access, *m_tone, uiPreferencesPath(m_ctx.configDirectory), hooks);
     }
     auto* page = new PagePlaceholder(pageId, pageTitle(pageId));
     if (pageId == QLatin1String("today-review")) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -13,6 +14,7 @@ namespace rz {
 
 class DataAccess;
 class NavRail;
+class RingTone;
 class RingTonePlayer;
 class TimerPage;
 
@@ -36,7 +38,8 @@ public:
     DataAccess& access() { return *m_access; }
     // The timer page while it is shown, else null.
     TimerPage* timerPage() const;
-    RingTonePlayer& ringTone() { return *m_ringTone; }
+    // Replaces the ring tone output (tests and snapshots use a silent one); pages made later use it.
+    void setRingTone(RingTone* tone);
 
 public Q_SLOTS:
     // Shows a page by id ("timer", "petdex", "habitat", "settings", "today-review", "data-center").
@@ -57,7 +60,9 @@ private:
 
     AppContext& m_ctx;
     DataAccess* m_access = nullptr;
-    RingTonePlayer* m_ringTone = nullptr;
+    RingTonePlayer* m_player = nullptr;
+    class ToneSwitch;
+    std::unique_ptr<ToneSwitch> m_tone;
     NavRail* m_rail = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_page = nullptr;

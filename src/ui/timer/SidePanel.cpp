@@ -161,8 +161,8 @@ SidePanel::SidePanel(TimerController& controller, QWidget* parent)
 
     auto* addRow = new QHBoxLayout;
     addRow->setSpacing(8);
-    m_plus =
-        new IconButton(QStringLiteral("add-line"), QStringLiteral("+"), QStringLiteral("添加"), 20, thoughts);
+    m_plus = new IconButton(QString(), QStringLiteral("+"), QStringLiteral("添加"), 20, thoughts);
+    m_plus->setTextGlyph(QStringLiteral("+"), 22);
     m_plus->setObjectName(QStringLiteral("addThoughtPlus"));
     m_plus->setBoxSize(40);
     m_plus->setFill(Theme::background);
@@ -175,7 +175,7 @@ SidePanel::SidePanel(TimerController& controller, QWidget* parent)
         QStringLiteral("QLineEdit{border:1px solid #F0DCC6;border-radius:12px;padding:0 12px;"
                        "background:white;}QLineEdit:focus{border-color:#E94B35;}"
                        "QLineEdit:disabled{background:#FBF4EC;}"));
-    m_send = new IconButton(QStringLiteral("send-plane-fill"), QStringLiteral("发送杂念"),
+    m_send = new IconButton(QStringLiteral("send-plane-2-line"), QStringLiteral("发送杂念"),
                             QStringLiteral("发送"), 20, thoughts);
     m_send->setObjectName(QStringLiteral("sendThought"));
     m_send->setBoxSize(40);

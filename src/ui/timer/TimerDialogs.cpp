@@ -129,7 +129,7 @@ ModalOverlay* interruption(QWidget* host, const QString& type, std::function<voi
     field->setStyleSheet(
         QStringLiteral("QLineEdit{border:1px solid #F0DCC6;border-radius:12px;padding:0 12px;}"
                        "QLineEdit:focus{border-color:#E94B35;}"));
-    auto* send = new IconButton(QStringLiteral("send-plane-fill"), QStringLiteral("发送中断"),
+    auto* send = new IconButton(QStringLiteral("send-plane-2-line"), QStringLiteral("发送中断"),
                                 QStringLiteral("发送"), 20, o->panel());
     send->setObjectName(QStringLiteral("sendInterruption"));
     send->setBoxSize(42);

@@ -5,7 +5,6 @@
 #include "ui/common/FrameClock.h"
 #include "ui/common/ModalOverlay.h"
 #include "ui/common/PillButton.h"
-#include "ui/common/RingTonePlayer.h"
 #include "ui/common/Theme.h"
 #include "ui/timer/RingBlock.h"
 #include "ui/timer/SidePanel.h"
@@ -19,9 +18,9 @@
 
 namespace rz {
 
-TimerPage::TimerPage(DataAccess& access, RingTonePlayer& ring, const QString& preferencesPath, Hooks hooks,
+TimerPage::TimerPage(DataAccess& access, RingTone& ring, const QString& preferencesPath, Hooks hooks,
                      QWidget* parent)
-    : QWidget(parent), m_ringTone(ring), m_hooks(std::move(hooks)) {
+    : QWidget(parent), m_hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("timerPage"));
     m_controller = new TimerController(access, ring, preferencesPath, this);
     m_frames = new FrameClock(this, [this] { m_controller->frame(); });
@@ -123,8 +122,8 @@ TimerPage::TimerPage(DataAccess& access, RingTonePlayer& ring, const QString& pr
     connect(m_controller, &TimerController::framesWantedChanged, this, [this](bool wanted) {
         m_frames->setWanted(wanted);
         // A held session can run out: have the tone loaded by then.
-        if (wanted)
-            QTimer::singleShot(0, &m_ringTone, [r = &m_ringTone] { r->prepare(); });
+        if (wanted && m_hooks.prepareRingTone)
+            QTimer::singleShot(0, this, [this] { m_hooks.prepareRingTone(); });
     });
     connect(m_controller, &TimerController::rewardReady, this, &TimerPage::openReward);
     connect(m_controller, &TimerController::newEggClaimed, this, &TimerPage::openNewEgg);

@@ -17,7 +17,7 @@ class IconButton;
 class ModalOverlay;
 class PillButton;
 class RingBlock;
-class RingTonePlayer;
+class RingTone;
 class SidePanel;
 class TimerController;
 enum class TimerPhase;
@@ -30,8 +30,10 @@ public:
     struct Hooks {
         std::function<void(const QString& pageId)> onNavigate;
         std::function<void()> onOpenMiniTimer;
+        // Loads the ring tone ahead, once a session is held.
+        std::function<void()> prepareRingTone;
     };
-    TimerPage(DataAccess& access, RingTonePlayer& ring, const QString& preferencesPath, Hooks hooks,
+    TimerPage(DataAccess& access, RingTone& ring, const QString& preferencesPath, Hooks hooks,
               QWidget* parent = nullptr);
     ~TimerPage() override;
 
@@ -54,7 +56,6 @@ private:
     void track(QPointer<ModalOverlay>& slot, ModalOverlay* dialog);
 
     TimerController* m_controller;
-    RingTonePlayer& m_ringTone;
     Hooks m_hooks;
     FrameClock* m_frames;
     RingBlock* m_ring;

@@ -1,0 +1,42 @@
+// rororoz-snapshots OUTDIR: renders every registered scene at 1280 × 860 and at 960 × 640 to PNG files in
+// OUTDIR, each with a fresh temporary database and a fixed clock; prints the written paths.
+
+#include "SnapshotEnv.h"
+#include "ui/common/Theme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: rororoz-snapshots OUTDIR [SCENE...]\n");
+        return 2;
+    }
+    const QString out = args.at(1);
+    if (!QDir().mkpath(out)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(out));
+        return 1;
+    }
+    const QStringList only = args.mid(2);
+    rz::Theme::apply(app);
+    int failures = 0;
+    for (const QSize size : {QSize(1280, 860), QSize(960, 640)}) {
+        for (const rz::snapshots::Scene& scene : rz::snapshots::scenes()) {
+            if (!only.isEmpty() && !only.contains(scene.name))
+                continue;
+            try {
+                rz::snapshots::SnapshotEnv env(out, size);
+                scene.run(env);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(scene.name), e.what());
+                ++failures;
+            }
+        }
+    }
+    return failures ? 1 : 0;
+}
