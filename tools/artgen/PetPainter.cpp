@@ -158,9 +158,10 @@ void paintWing(QPainter& p, QPointF root, double side, double flap, double span,
 // The body is drawn in its own frame so that the bob and the sleeping squash move everything above
 // the feet together.
 struct BodyFrame {
-    BodyFrame(QPainter& p, const Motion& m) : m_p(p) {
+    // A sleeping pet with legs sits down by the legs' length.
+    BodyFrame(QPainter& p, const Motion& m, double legs = 0) : m_p(p) {
         p.save();
-        p.translate(0, m.bob);
+        p.translate(0, m.bob + (m.sleep ? legs : 0));
         p.scale(m.sleep ? 1.06 : 1.0, m.squash);
     }
     ~BodyFrame() { m_p.restore(); }
@@ -247,7 +248,7 @@ void birdLegs(QPainter& p, const Motion& m, double hip, double width, double foo
 void fireChick2(QPainter& p, const Motion& m, bool portrait) {
     const QColor body = rgb(0xff9c3c), light = rgb(0xffc98a);
     birdLegs(p, m, 28, 7, 15, kFireOrange);
-    BodyFrame f(p, m);
+    BodyFrame f(p, m, 20);
     const double droop = m.sleep ? 0.4 : 0;
     // Tail of three flame feathers, behind the body unless seen from the back.
     auto tail = [&] {
@@ -284,7 +285,7 @@ void fireChick2(QPainter& p, const Motion& m, bool portrait) {
 void fireChick3(QPainter& p, const Motion& m, bool portrait) {
     const QColor body = rgb(0xf8643a), light = rgb(0xffa072);
     birdLegs(p, m, 36, 8, 17, kFireYellow);
-    BodyFrame f(p, m);
+    BodyFrame f(p, m, 26);
     const double droop = m.sleep ? 0.35 : 0;
     const double spread = m.sleep ? 30 : 0;
     // Great flame wings behind the body, layered red to yellow.
@@ -554,7 +555,7 @@ void lumewing2(QPainter& p, const Motion& m, bool) {
     const double fold = m.sleep ? 20 : 0;
     auto wings = [&] {
         for (double side : {-1.0, 1.0})
-            featherWing(p, QPointF(side * 34, -78), side, 78, 84, 5, m.flap - fold);
+            featherWing(p, QPointF(side * 34, -80), side, 62, 70, 5, m.flap - fold);
     };
     auto tail = [&](QPointF base, double angle) {
         shape(p, teardrop(base, 58, 26, angle + m.sway), kLavender, kLavenderLight);
