@@ -106,23 +106,19 @@ bool UnitController::setup(const QString& unit_id, Cell start_cell, GridMapData*
     m_unit_id = unit_id;
     m_grid = grid;
     apply_species_and_stage(species, stage);
-    if (!grid) {
-        habitatError(kClass, QStringLiteral("Unit setup requires a GridMapData reference."));
-        return false;
-    }
-    if (!GridMapData::in_bounds(start_cell)) {
-        habitatError(kClass,
-                     QStringLiteral("Unit start_cell is out of bounds: %1").arg(cellText(start_cell)));
-        return false;
-    }
-    if (grid->is_blocked(start_cell)) {
-        habitatError(kClass,
-                     QStringLiteral("Unit start_cell overlaps a blocked tile: %1").arg(cellText(start_cell)));
-        return false;
-    }
-    if (grid->is_cell_occupied(start_cell, unit_id)) {
-        habitatError(kClass,
-                     QStringLiteral("Unit start_cell is already occupied: %1").arg(cellText(start_cell)));
+    QString fault;
+    if (!grid)
+        fault = QStringLiteral("Unit setup requires a GridMapData reference.");
+    else if (!GridMapData::in_bounds(start_cell))
+        fault = QStringLiteral("Unit start_cell is out of bounds: %1").arg(cellText(start_cell));
+    else if (grid->is_blocked(start_cell))
+        fault = QStringLiteral("Unit start_cell overlaps a blocked tile: %1").arg(cellText(start_cell));
+    else if (grid->is_cell_occupied(start_cell, unit_id))
+        fault = QStringLiteral("Unit start_cell is already occupied: %1").arg(cellText(start_cell));
+    if (!fault.isEmpty()) {
+        habitatError(kClass, fault);
+        // A unit that could not be placed stays inert: it neither acts nor touches the registry.
+        m_grid = nullptr;
         return false;
     }
     m_current_cell = start_cell;
@@ -381,6 +377,9 @@ void UnitController::advance_step(double dt) {
         enter_state(next);
     } else if (m_state == UnitState::IDLE) {
         play_idle_or_sleep(idle_animation(m_facing));
+    } else {
+        // A sleeping pet walked about while selected lies down again where it arrives.
+        play_idle_or_sleep(sleep_animation(m_facing));
     }
 }
 

@@ -77,9 +77,12 @@ void UnitManager::spawn_pets(const std::vector<Json>& pets) {
             m_unit_added(*unit);
         const auto stageIt = pet.find("stage");
         const auto keyIt = pet.find("key");
-        unit->setup(QStringLiteral("pet_%1").arg(id), cell, &m_grid,
-                    stageIt == pet.end() ? QStringLiteral("stage1") : jsonToText(*stageIt),
-                    keyIt == pet.end() ? QStringLiteral("fireChicken") : jsonToText(*keyIt));
+        // A unit that cannot stand where it was put (only possible with a full grid) is left out
+        // rather than drawn somewhere it is not registered.
+        if (!unit->setup(QStringLiteral("pet_%1").arg(id), cell, &m_grid,
+                         stageIt == pet.end() ? QStringLiteral("stage1") : jsonToText(*stageIt),
+                         keyIt == pet.end() ? QStringLiteral("fireChicken") : jsonToText(*keyIt)))
+            continue;
         unit->set_selected(false);
         m_units.push_back(std::move(unit));
     }

@@ -75,6 +75,11 @@ TEST_F(UnitOnGrid, SetupPreconditionsAreReported) {
         UnitController unit(QStringLiteral("x"), &random);
         EXPECT_FALSE(unit.setup(QStringLiteral("pet_1"), c.cell, c.withGrid ? &grid : nullptr));
         EXPECT_EQ(log.lines, QStringList{QString::fromUtf8(c.line)});
+        // It stays inert instead of wandering from a cell it does not hold.
+        unit.enter_state(UnitState::WALK);
+        unit.update(5.0);
+        EXPECT_TRUE(unit.path().empty());
+        EXPECT_FALSE(unit.is_moving());
     }
     EXPECT_EQ(grid.actor_cell(QStringLiteral("pet_1")), INVALID_CELL);
 }
@@ -125,6 +130,19 @@ TEST_F(UnitOnGrid, SleepEffectShowsOnlyWhileSleeping) {
     unit->enter_state(UnitState::SLEEP);
     unit->enter_state(UnitState::WALK);
     EXPECT_FALSE(unit->visuals().sleep_effect_visible);
+}
+
+TEST_F(UnitOnGrid, ASleepingPetWalkedAboutLiesDownWhereItArrives) {
+    auto unit = make({10, 10});
+    unit->enter_state(UnitState::SLEEP);
+    unit->set_selected(true);
+    unit->command_move_to({10, 11});
+    ASSERT_TRUE(runUntil(*unit, 1, [&] { return unit->is_moving(); }));
+    EXPECT_EQ(unit->current_animation, QStringLiteral("right-down-walk"));
+    ASSERT_TRUE(runUntil(*unit, 3, [&] { return !unit->is_moving(); }));
+    EXPECT_EQ(unit->state(), UnitState::SLEEP);
+    EXPECT_EQ(unit->current_animation, QStringLiteral("right-down-sleep"));
+    EXPECT_TRUE(unit->visuals().sleep_effect_visible);
 }
 
 TEST_F(UnitOnGrid, AnEggNeverMoves) {
