@@ -55,4 +55,15 @@ void DataStoreManager::close() {
     s.instance.reset();
 }
 
+IDataStore* DataManager::start() {
+    IDataStore* store = DataStoreManager::get_instance();
+    habitatInfo("DataManager", QStringLiteral("DataStore initialized: %1").arg(store->describe()));
+    return store;
+}
+
+void DataManager::close() {
+    DataStoreManager::close();
+    habitatInfo("DataManager", QStringLiteral("DataStore closed"));
+}
+
 } // namespace rz

@@ -339,12 +339,14 @@ TEST(DataStoreManager, KeepsOneStoreChosenByMode) {
     test::TempDir dir;
     LogCapture log;
     DataStoreManager::configure(DataStoreManager::Mode::Web, payload(R"([{"id": 1, "name": "a"}])"));
-    IDataStore* store = DataStoreManager::get_instance();
+    IDataStore* store = DataManager::start();
     ASSERT_NE(dynamic_cast<WebDataStore*>(store), nullptr);
+    EXPECT_TRUE(log.contains(QStringLiteral("[DataManager] DataStore initialized: WebDataStore (1 pets)")));
     EXPECT_EQ(DataStoreManager::get_instance(), store);
     EXPECT_EQ(store->query_all_pets().size(), 1u);
     EXPECT_EQ(log.lines.value(0), QStringLiteral("[DataStore] Using WebDataStore (Web mode)"));
-    DataStoreManager::close();
+    DataManager::close();
+    EXPECT_EQ(log.lines.last(), QStringLiteral("[DataManager] DataStore closed"));
 
     DataStoreManager::configure(DataStoreManager::Mode::Local, {}, dir.file(QStringLiteral("pet.db")));
     IDataStore* local = DataStoreManager::get_instance();
