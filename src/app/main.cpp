@@ -1,5 +1,33 @@
+#include "core/AppPaths.h"
+#include "core/Clock.h"
+#include "core/Random.h"
 #include "host/AppHost.h"
+#include "ui/common/AppContext.h"
+#include "ui/common/Theme.h"
+#include "ui/mini/MiniTimerWindow.h"
+#include "ui/mini/OpenMiniTimer.h"
+#include "ui/shell/MainWindow.h"
+
+#include <QApplication>
+#include <memory>
 
 int main(int argc, char** argv) {
-    return rz::runHost(argc, argv);
+    rz::SystemRandom random;
+    // What every window is built with; made once the services exist and kept until the windows are gone.
+    std::unique_ptr<rz::AppContext> context;
+    return rz::runHost(argc, argv, [&](rz::AppHost& host) {
+        host.setMainWindowFactory([&](rz::AppHost& h) -> QWidget* {
+            rz::Theme::apply(*qApp);
+            context = std::make_unique<rz::AppContext>(
+                rz::AppContext{h.shell(), h.sql(), rz::SystemClock::instance(), random, h.configDirectory()});
+            auto* main = new rz::MainWindow(*context);
+            main->onOpenMiniTimer = [&h] { rz::openMiniTimer(h.shell()); };
+            return main;
+        });
+        host.setWindowFactory([&](const QString& label, const rz::WindowOptions&) -> QWidget* {
+            if (label != QLatin1String(rz::AppConfig::miniWindowLabel) || !context)
+                return nullptr;
+            return new rz::MiniTimerWindow(*context);
+        });
+    });
 }

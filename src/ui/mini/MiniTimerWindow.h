@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui/common/AppContext.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+
+namespace rz {
+
+class DataAccess;
+class FrameClock;
+class IconButton;
+class MiniClockFace;
+class MiniTimerController;
+class PillButton;
+class RingTonePlayer;
+
+// The mini timer window's view: a 36 px title bar (home, logo, title, status pill, close), the clock or
+// the interruption form, the phase's buttons and the stray-thought row. Pressing anywhere but on a
+// control moves the window. Built for the window labelled "mini"; closing it with "×" only hides it.
+class MiniTimerWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MiniTimerWindow(AppContext& ctx, QWidget* parent = nullptr);
+    ~MiniTimerWindow() override;
+
+    MiniTimerController& controller() { return *m_controller; }
+    DataAccess& access() { return *m_access; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* buildTitleBar();
+    QWidget* buildTimerPage();
+    QWidget* buildInterruptionForm();
+    QWidget* buildInboxRow();
+    void refresh();
+    void refreshInbox();
+
+    AppContext& m_ctx;
+    DataAccess* m_access = nullptr;
+    RingTonePlayer* m_ring = nullptr;
+    MiniTimerController* m_controller = nullptr;
+    FrameClock* m_frames = nullptr;
+
+    QLabel* m_status = nullptr;
+    QStackedWidget* m_content = nullptr;
+    MiniClockFace* m_clock = nullptr;
+    PillButton* m_start = nullptr;
+    QWidget* m_runningControls = nullptr;
+    QWidget* m_overdueControls = nullptr;
+    PillButton* m_thoughtList = nullptr;
+    QLabel* m_formTitle = nullptr;
+    QLineEdit* m_note = nullptr;
+    QLineEdit* m_thought = nullptr;
+    IconButton* m_sendThought = nullptr;
+};
+
+} // namespace rz

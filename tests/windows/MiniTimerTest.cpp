@@ -1,0 +1,342 @@
+#include "core/AppPaths.h"
+#include "core/Clock.h"
+#include "core/Random.h"
+#include "domain/DataAccess.h"
+#include "domain/FocusSessions.h"
+#include "domain/ThoughtInbox.h"
+#include "host/Tray.h"
+#include "host/shell/HostShell.h"
+#include "persistence/SqlService.h"
+#include "persistence/UserSettings.h"
+#include "support/TestSupport.h"
+#include "ui/common/AppContext.h"
+#include "ui/mini/MiniTimerController.h"
+#include "ui/mini/MiniTimerWindow.h"
+#include "ui/mini/OpenMiniTimer.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/timer/TimerController.h"
+#include "ui/timer/TimerPage.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace rz;
+
+namespace {
+
+// The real shell, with the drag requests counted.
+class RecordingShell final : public Shell {
+public:
+    explicit RecordingShell(HostShell& real) : m_real(real) {}
+    int drags = 0;
+
+    QWidget* windowByLabel(const QString& label) const override { return m_real.windowByLabel(label); }
+    void show(QWidget* w) override { m_real.show(w); }
+    void hide(QWidget* w) override { m_real.hide(w); }
+    void setFocus(QWidget* w) override { m_real.setFocus(w); }
+    void startDragging(QWidget*) override { ++drags; }
+    void createWindow(const QString& label, const WindowOptions& options,
+                      std::function<void(QWidget*, const QString&)> report) override {
+        m_real.createWindow(label, options, std::move(report));
+    }
+    void sqlLoad(const QString& url, std::function<void(const QString&)> done,
+                 SqlErrorCallback failed) override {
+        m_real.sqlLoad(url, std::move(done), std::move(failed));
+    }
+    void sqlExecute(const QString& h, const QString& sql, const SqlValues& v,
+                    std::function<void(ExecResult)> done, SqlErrorCallback failed) override {
+        m_real.sqlExecute(h, sql, v, std::move(done), std::move(failed));
+    }
+    void sqlSelect(const QString& h, const QString& sql, const SqlValues& v,
+                   std::function<void(SqlRows)> done, SqlErrorCallback failed) override {
+        m_real.sqlSelect(h, sql, v, std::move(done), std::move(failed));
+    }
+    void sqlClose(const QString& h, std::function<void()> done) override {
+        m_real.sqlClose(h, std::move(done));
+    }
+    void restart() override {}
+
+private:
+    HostShell& m_real;
+};
+
+// Both windows over one database, with a clock the test moves.
+class MiniTimerTest : public ::testing::Test {
+protected:
+    MiniTimerTest() {
+        host.setWindowFactory([this](const QString& label, const WindowOptions&) -> QWidget* {
+            return label == QLatin1String("mini") ? new MiniTimerWindow(ctx) : nullptr;
+        });
+    }
+    ~MiniTimerTest() override {
+        for (const auto& [label, w] : host.windows())
+            delete w;
+        QApplication::processEvents();
+    }
+
+    MainWindow* openMain() {
+        auto* main = new MainWindow(ctx);
+        host.registerWindow(QStringLiteral("main"), main);
+        main->show();
+        EXPECT_TRUE(test::waitUntil([&] { return timer(main) && !timer(main)->isRestoring(); }));
+        return main;
+    }
+    // A page the main window has left goes by deferred deletion, which processEvents alone never runs.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static TimerController* timer(MainWindow* main) {
+        auto* page = qobject_cast<TimerPage*>(main->currentPageWidget());
+        return page ? &page->controller() : nullptr;
+    }
+    MiniTimerWindow* mini() const {
+        return qobject_cast<MiniTimerWindow*>(host.windowByLabel(QStringLiteral("mini")));
+    }
+    MiniTimerWindow* openMini() {
+        openMiniTimer(shell);
+        EXPECT_TRUE(test::waitUntil(
+            [&] { return mini() && mini()->isVisible() && status() != QStringLiteral("恢复中"); }));
+        return mini();
+    }
+    QString status() const { return mini()->findChild<QLabel*>(QStringLiteral("miniStatus"))->text(); }
+    bool waitStatus(const QString& text) {
+        const bool ok = test::waitUntil([&] { return status() == text; });
+        EXPECT_TRUE(ok) << "status stayed " << status().toStdString() << ", wanted " << text.toStdString();
+        return ok;
+    }
+    template <class T = QPushButton> T* child(QWidget* w, const char* name) {
+        T* found = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void click(const char* name) {
+        auto* b = child(mini(), name);
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
+        b->click();
+    }
+    // Past the planned end of a 25-minute session started at the test's start instant.
+    void runPastTheEnd() { clock.advanceMs(26 * 60000); }
+    template <class F> auto onSql(F op) {
+        DataAccess access(sql, clock, random);
+        return access.runSync(op);
+    }
+
+    test::TempDir dir;
+    FixedClock clock{test::ms("2024-05-01T08:30:00.000Z")};
+    SeededRandom random{7};
+    SqlService sql{dir.path(), appMigrations()};
+    HostShell host{sql};
+    RecordingShell shell{host};
+    AppContext ctx{shell, sql, clock, random, dir.path()};
+};
+
+} // namespace
+
+TEST_F(MiniTimerTest, StartHereRunsTheMainTimerPageThroughTheNoticeAndCompletionThereEndsItHere) {
+    MainWindow* main = openMain();
+    openMini();
+    EXPECT_EQ(status(), QStringLiteral("就绪"));
+    EXPECT_EQ(child<QWidget>(mini(), "miniTime")->accessibleName(), QStringLiteral("25:00"));
+
+    click("miniStart");
+    waitStatus(QStringLiteral("专注中"));
+    ASSERT_TRUE(test::waitUntil([&] { return timer(main)->phase() == TimerPhase::Running; }))
+        << "the timer page learns of the session from the notice alone";
+
+    runPastTheEnd();
+    ASSERT_TRUE(test::waitUntil([&] { return timer(main)->phase() == TimerPhase::Overdue; }));
+    waitStatus(QStringLiteral("待完成"));
+    EXPECT_TRUE(child(mini(), "miniThoughtList")->isVisible());
+    timer(main)->completeTask();
+    waitStatus(QStringLiteral("就绪"));
+    EXPECT_TRUE(child(mini(), "miniStart")->isVisible());
+}
+
+TEST_F(MiniTimerTest, StartWorksWithoutAMainWindowOrDisplayPetAndUsesTheConfiguredLength) {
+    onSql([](DomainContext& c) {
+        saveSetting(c.store, QStringLiteral("pomodoro_duration"), QStringLiteral("45"));
+    });
+    openMini();
+    EXPECT_EQ(child<QWidget>(mini(), "miniTime")->accessibleName(), QStringLiteral("45:00"));
+    click("miniStart");
+    waitStatus(QStringLiteral("专注中"));
+    const auto running = onSql([](DomainContext& c) { return getRunningSession(c); });
+    ASSERT_TRUE(running.has_value());
+    EXPECT_EQ(running->durationMinutes, 45);
+}
+
+TEST_F(MiniTimerTest, OnlyThoughtsWrittenDuringTheSessionCount) {
+    // Two thoughts from an earlier session today are still open.
+    onSql([](DomainContext& c) {
+        startFocusSession(c, 25);
+        addInboxItem(c, QStringLiteral("before one"));
+        addInboxItem(c, QStringLiteral("before two"));
+        interruptFocusSession(c, QStringLiteral("internal"), QString());
+    });
+    openMini();
+    auto* field = child<QLineEdit>(mini(), "miniThought");
+    EXPECT_FALSE(field->isEnabled()) << "no session yet";
+    click("miniStart");
+    waitStatus(QStringLiteral("专注中"));
+    ASSERT_TRUE(field->isEnabled());
+    EXPECT_FALSE(child(mini(), "miniSendThought")->isEnabled());
+    field->setText(QStringLiteral("  "));
+    EXPECT_FALSE(child(mini(), "miniSendThought")->isEnabled()) << "white space alone is not sent";
+    field->setText(QStringLiteral("  during  "));
+    click("miniSendThought");
+    EXPECT_TRUE(field->text().isEmpty());
+    MiniTimerController& c = mini()->controller();
+    ASSERT_TRUE(test::waitUntil([&] { return c.snapshot().inboxItems.size() == 3; }));
+    EXPECT_EQ(c.completionInput(0, true).thoughtCount, 1);
+    EXPECT_EQ(c.thoughtListLabel(), QStringLiteral("打开杂念列表(3)"));
+}
+
+TEST_F(MiniTimerTest, ThoughtListButtonCompletesShowsTheMainWindowAndAsksForTheList) {
+    struct Case {
+        const char* page;
+        bool listOpens;
+    };
+    for (const Case& tc : {Case{"settings", false}, Case{"timer", true}}) {
+        SCOPED_TRACE(tc.page);
+        MainWindow* main = openMain();
+        main->showPage(QString::fromLatin1(tc.page));
+        settle();
+        main->hide();
+        if (!mini())
+            openMini();
+        click("miniStart");
+        waitStatus(QStringLiteral("专注中"));
+        runPastTheEnd();
+        waitStatus(QStringLiteral("待完成"));
+        const int completedBefore = mini()->controller().snapshot().completedPomodoroCount;
+        click("miniThoughtList");
+        ASSERT_TRUE(test::waitUntil([&] { return main->isVisible(); }));
+        waitStatus(QStringLiteral("就绪"));
+        EXPECT_EQ(mini()->controller().snapshot().completedPomodoroCount, completedBefore + 1);
+        EXPECT_EQ(main->currentPage(), QString::fromLatin1(tc.page));
+        const bool opened = test::waitUntil(
+            [&] {
+                auto* list = main->findChild<QWidget*>(QStringLiteral("thoughtListDialog"));
+                return list && list->isVisible();
+            },
+            MiniTimerController::showThoughtsDelayMs + 700);
+        EXPECT_EQ(opened, tc.listOpens);
+        delete main;
+        settle();
+        clock.advanceMs(60000);
+    }
+}
+
+TEST_F(MiniTimerTest, TheInterruptionFormClosesWhenTheSessionEndsElsewhere) {
+    MainWindow* main = openMain();
+    openMini();
+    click("miniStart");
+    ASSERT_TRUE(test::waitUntil([&] { return timer(main)->phase() == TimerPhase::Running; }));
+    click("miniExternal");
+    auto* note = child<QLineEdit>(mini(), "miniNote");
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(child<QLabel>(mini(), "miniFormTitle")->text(), QStringLiteral("外部中断"));
+    EXPECT_FALSE(child<QWidget>(mini(), "miniTime")->isVisible());
+    note->setText(QStringLiteral("电话"));
+    timer(main)->finishEarly();
+    waitStatus(QStringLiteral("就绪"));
+    EXPECT_TRUE(child<QWidget>(mini(), "miniTime")->isVisible()) << "back to the clock";
+    EXPECT_EQ(mini()->controller().mode(), MiniTimerController::Mode::Timer);
+}
+
+TEST_F(MiniTimerTest, SendingAnInterruptionStoresItsTypeAndTrimmedNote) {
+    openMini();
+    click("miniStart");
+    waitStatus(QStringLiteral("专注中"));
+    click("miniInternal");
+    child<QLineEdit>(mini(), "miniNote")->setText(QStringLiteral("  走神了 "));
+    click("miniSendInterruption");
+    EXPECT_EQ(status(), QStringLiteral("就绪")) << "at once, before the store has answered";
+    ASSERT_TRUE(test::waitUntil([&] { return child<QLineEdit>(mini(), "miniNote")->text().isEmpty(); }));
+    const TodaySnapshot s = onSql([](DomainContext& c) { return loadTodaySnapshot(c); });
+    ASSERT_EQ(s.internalInterruptions.size(), 1u);
+    EXPECT_EQ(s.internalInterruptions.front().note, QStringLiteral("走神了"));
+    EXPECT_FALSE(s.runningSession.has_value());
+}
+
+TEST_F(MiniTimerTest, CloseHidesAndKeepsAHalfTypedThoughtOnBothPaths) {
+    Tray tray(shell, [] {});
+    tray.setup(false);
+    tray.handle(QStringLiteral("open_mini"));
+    ASSERT_TRUE(test::waitUntil([&] { return mini() && status() != QStringLiteral("恢复中"); }));
+    click("miniStart");
+    waitStatus(QStringLiteral("专注中"));
+    MiniTimerWindow* w = mini();
+    child<QLineEdit>(w, "miniThought")->setText(QStringLiteral("半句"));
+
+    EXPECT_FALSE(w->close()) << "a tray-made window hides on a close request";
+    EXPECT_FALSE(w->isVisible());
+    openMiniTimer(shell); // the timer page's button finds the same window
+    EXPECT_EQ(mini(), w);
+    EXPECT_TRUE(w->isVisible());
+
+    click("miniClose");
+    EXPECT_FALSE(w->isVisible());
+    tray.handle(QStringLiteral("open_mini"));
+    EXPECT_EQ(mini(), w);
+    EXPECT_EQ(child<QLineEdit>(w, "miniThought")->text(), QStringLiteral("半句"));
+}
+
+TEST_F(MiniTimerTest, PressingOutsideTheControlsMovesTheWindow) {
+    openMini();
+    struct Case {
+        const char* name;
+        Qt::MouseButton button;
+        int drags;
+    };
+    for (const Case& c : {Case{"miniTime", Qt::LeftButton, 1}, Case{"miniTitleBar", Qt::LeftButton, 1},
+                          Case{"miniTime", Qt::RightButton, 0}, Case{"miniStart", Qt::LeftButton, 0},
+                          Case{"miniHome", Qt::LeftButton, 0}, Case{"miniThought", Qt::LeftButton, 0},
+                          Case{"miniInboxRow", Qt::LeftButton, 0}}) {
+        shell.drags = 0;
+        QWidget* target = child<QWidget>(mini(), c.name);
+        QTest::mousePress(target, c.button, {}, QPoint(2, 2));
+        QTest::mouseRelease(target, c.button, {}, QPoint(2, 2));
+        EXPECT_EQ(shell.drags, c.drags) << c.name;
+    }
+}
+
+TEST_F(MiniTimerTest, NamedControlsCarryTheirNamesForAssistiveTechnology) {
+    openMini();
+    const std::pair<const char*, const char*> named[] = {
+        {"miniHome", "打开主页"},        {"miniClose", "关闭小窗"},
+        {"miniStart", "开始专注"},       {"miniInternal", "内部中断"},
+        {"miniExternal", "外部中断"},    {"miniFinishEarly", "提前完成"},
+        {"miniComplete", "任务完成"},    {"miniSendInterruption", "发送中断"},
+        {"miniSendThought", "发送杂念"},
+    };
+    for (const auto& [name, accessible] : named)
+        EXPECT_EQ(child<QWidget>(mini(), name)->accessibleName(), QString::fromUtf8(accessible)) << name;
+    EXPECT_EQ(child<QWidget>(mini(), "miniHome")->toolTip(), QStringLiteral("打开主页"));
+    EXPECT_EQ(child<QWidget>(mini(), "miniSendThought")->toolTip(), QStringLiteral("发送"));
+}
+
+TEST_F(MiniTimerTest, EarlyFinishRewardsFromTenMinutesAndIsAnInterruptionBefore) {
+    openMini();
+    struct Case {
+        qint64 elapsedMs;
+        int completed;
+        int internal;
+    };
+    for (const Case& c : {Case{599999, 0, 1}, Case{600000, 1, 1}}) {
+        click("miniStart");
+        waitStatus(QStringLiteral("专注中"));
+        clock.advanceMs(c.elapsedMs);
+        click("miniFinishEarly");
+        EXPECT_EQ(status(), QStringLiteral("就绪"));
+        ASSERT_TRUE(test::waitUntil([&] {
+            const TodaySnapshot& s = mini()->controller().snapshot();
+            return s.completedPomodoroCount + s.internalInterruptionCount == c.completed + c.internal;
+        })) << c.elapsedMs;
+        const TodaySnapshot& s = mini()->controller().snapshot();
+        EXPECT_EQ(s.completedPomodoroCount, c.completed) << c.elapsedMs;
+        EXPECT_EQ(s.internalInterruptions.front().note, QString::fromUtf8(earlyFinishNote));
+    }
+}
