@@ -64,8 +64,8 @@ TEST(AssetTree, picturesHaveTheirSizesAndATransparentSurround) {
         ASSERT_FALSE(box.isNull());
         // Pets, eggs and silhouettes are cut-outs: the corner is see-through and the shape fills a good part.
         if (QString::fromUtf8(pic.path).startsWith(QLatin1String("images/")) && pic.width == 256) {
-            EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);
             EXPECT_GT(box.height(), 100);
+            EXPECT_TRUE(QRect(1, 1, 254, 254).contains(box)) << "cut at the edge";
         }
     }
 }

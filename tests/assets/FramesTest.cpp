@@ -30,6 +30,10 @@ const SetCase kSets[] = {
     {"lumewingBeast-stage3", {13, 13, 13, 13}, 0.8, {1, 1, 1, 1}},
 };
 
+void PrintTo(const SetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const char* const kDirections[] = {"left-down", "left-up", "right-down", "right-up"};
 
 QImage frameImage(const nlohmann::json& frame) {
@@ -104,7 +108,10 @@ TEST_P(FrameSetTest, framesStandOnTheBottomAndWalksLoop) {
             const QRect box = rz::test::drawnBox(frames.back());
             ASSERT_FALSE(box.isNull());
             EXPECT_GE(box.bottom(), 228);
-            EXPECT_GE(box.top(), 0);
+            // Nothing runs off the frame's other edges, where it would be cut.
+            EXPECT_GT(box.top(), 0);
+            EXPECT_GT(box.left(), 0);
+            EXPECT_LT(box.right(), 255);
         }
         if (frames.size() < 3)
             continue;

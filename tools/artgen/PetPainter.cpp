@@ -60,7 +60,7 @@ Motion motionOf(const Pose& pose, double size) {
     }
     if (pose.sleep) {
         m.squash = 0.9 + 0.025 * std::sin(kTau * pose.breath);
-        m.flap = -6;
+        m.flap = 0;
     }
     return m;
 }
@@ -287,10 +287,10 @@ void fireChick3(QPainter& p, const Motion& m, bool portrait) {
     birdLegs(p, m, 36, 8, 17, kFireYellow);
     BodyFrame f(p, m, 26);
     const double droop = m.sleep ? 0.35 : 0;
-    const double spread = m.sleep ? 30 : 0;
+    const double tuck = m.sleep ? 14 : 0; // a sleeping bird draws its wings in
     // Great flame wings behind the body, layered red to yellow.
     for (double side : {-1.0, 1.0})
-        paintWing(p, QPointF(side * 26, -104), side, m.flap - spread, 82, 108, 6, true,
+        paintWing(p, QPointF(side * 26, -104), side, m.flap + tuck, 74, 108, 6, true,
                   {kFireRed, kFireOrange, kFireYellow});
     auto tail = [&] {
         fan(QPointF(m.back ? 0 : 40, -62), 3, m.back ? 160 : 62, m.back ? 200 : 112, 70, 56,
@@ -298,11 +298,11 @@ void fireChick3(QPainter& p, const Motion& m, bool portrait) {
     };
     if (!m.back)
         tail();
-    flameTuft(p, QPointF(-36, -176), 22, 36, -0.9 - droop);
-    flameTuft(p, QPointF(26, -178), 24, 38, 0.8 + droop);
-    flameTuft(p, QPointF(-20, -184), 28, 50, -0.5 - droop);
-    flameTuft(p, QPointF(10, -186), 28, 52, 0.4 + droop);
-    flameTuft(p, QPointF(-6, -190), 36, 66, -0.05);
+    flameTuft(p, QPointF(-36, -174), 22, 34, -0.9 - droop);
+    flameTuft(p, QPointF(26, -176), 24, 36, 0.8 + droop);
+    flameTuft(p, QPointF(-20, -180), 28, 44, -0.5 - droop);
+    flameTuft(p, QPointF(10, -182), 28, 46, 0.4 + droop);
+    flameTuft(p, QPointF(-6, -184), 34, 54, -0.05);
     shape(p, ellipse(QPointF(4, -76), 52, 48), body, light);
     if (!m.back) {
         shape(p, ellipse(QPointF(-6 + m.fx * 0.4, -68), 32, 32), rgb(0xffd9a0), QColor(), 0);
@@ -431,10 +431,10 @@ void leafSprite2(QPainter& p, const Motion& m, bool) {
     };
     if (!m.back)
         wings();
-    for (int i = 0; i < 5; ++i)
-        shape(p, leaf(QPointF(-20 + i * 10, -44), 32, 20, 180 + (i - 2) * 22 + m.sway * 0.5),
-              i % 2 ? kLeaf : kLeafLight, QColor(), kLine * 0.8);
     shape(p, ellipse(QPointF(0, -60), 28, 32), body, light);
+    for (int i : {0, 4, 1, 3, 2})
+        shape(p, leaf(QPointF(-12 + i * 6, -48), 34, 20, 180 - (i - 2) * 28 + m.sway * 0.5),
+              i % 2 ? kLeaf : kLeafLight, QColor(), kLine * 0.8);
     shape(p, ellipse(QPointF(-4, -126), 46, 42), head, light);
     // Leaf hair over the head.
     veinedLeaf(p, QPointF(-30, -140), 42, 26, -64, kLeaf, kLeafLight);
@@ -471,10 +471,11 @@ void leafSprite3(QPainter& p, const Motion& m, bool) {
     };
     if (!m.back)
         wings();
-    for (int i = 0; i < 6; ++i)
-        shape(p, teardrop(QPointF(-20 + i * 8, -62), 48, 30, 180 + (i - 2.5) * 30 + m.sway * 0.5),
-              i % 2 ? pink : white, QColor(), kLine * 0.8);
     shape(p, ellipse(QPointF(0, -72), 28, 32), body, light);
+    // A petal skirt fanning out from the waist, outer petals first.
+    for (int i : {0, 5, 1, 4, 2, 3})
+        shape(p, teardrop(QPointF(-15 + i * 6, -58), 46, 30, 180 - (i - 2.5) * 26 + m.sway * 0.5),
+              i % 2 ? pink : white, i % 2 ? pinkLight : QColor(), kLine * 0.8);
     shape(p, ellipse(QPointF(-4, -142), 47, 43), head, light);
     veinedLeaf(p, QPointF(-34, -150), 40, 24, -74, kLeaf, kLeafLight);
     veinedLeaf(p, QPointF(26, -156), 40, 24, 64, kLeaf, kLeafLight);
@@ -555,7 +556,7 @@ void lumewing2(QPainter& p, const Motion& m, bool) {
     const double fold = m.sleep ? 20 : 0;
     auto wings = [&] {
         for (double side : {-1.0, 1.0})
-            featherWing(p, QPointF(side * 34, -80), side, 62, 70, 5, m.flap - fold);
+            featherWing(p, QPointF(side * 34, -80), side, 62, 70, 5, m.flap + fold * 0.6);
     };
     auto tail = [&](QPointF base, double angle) {
         shape(p, teardrop(base, 58, 26, angle + m.sway), kLavender, kLavenderLight);
@@ -601,7 +602,7 @@ void lumewing3(QPainter& p, const Motion& m, bool) {
     const double fold = m.sleep ? 24 : 0;
     auto wings = [&] {
         for (double side : {-1.0, 1.0}) {
-            paintWing(p, QPointF(side * 28, -100), side, m.flap - fold, 82, 120, 6, false,
+            paintWing(p, QPointF(side * 28, -100), side, m.flap + fold * 0.6, 82, 120, 6, false,
                       {kFurLight, rgb(0xffe9a8), kLavender});
         }
     };
@@ -682,7 +683,6 @@ void paintEgg(QPainter& p, Species s) {
             shape(p, flame(QPointF(x, y), w, h, lean), kFireOrange, QColor(), 0);
             shape(p, flame(QPointF(x, y - 2), w * 0.45, h * 0.5, lean), kFireYellow, QColor(), 0);
         }
-        shape(p, QPainterPath().united(ellipse(QPointF(0, 6), 80, 20)), rgb(0xf2542d), QColor(), 0);
         p.restore();
         lineOnly(p, egg, kOutline, kLine);
         break;
@@ -715,7 +715,6 @@ void paintEgg(QPainter& p, Species s) {
                                {30.0, -24.0, 8.0},
                                {-40.0, -90.0, 7.0}})
             shape(p, star(QPointF(x, y), r, r * 0.45), kGold, QColor(), 0);
-        shape(p, ellipse(QPointF(0, 6), 80, 20), kLavender, QColor(), 0);
         p.restore();
         lineOnly(p, egg, kOutline, kLine);
         break;
@@ -734,8 +733,9 @@ QImage petPicture(Species s, int stage, const Pose& pose, bool mirrored) {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(128, 244);
-    if (mirrored)
-        p.scale(-1, 1);
+    // The grand stages are drawn a little smaller so walk bobs and flaps stay inside the frame.
+    const double fit = stage >= 3 ? 0.92 : stage == 2 ? 0.88 : 1.0;
+    p.scale(mirrored ? -fit : fit, fit);
     paintPet(p, s, stage, pose);
     p.end();
     return img;

@@ -4,6 +4,7 @@
 #include "PetPainter.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace rz::art {
 
@@ -43,11 +44,18 @@ template <typename Draw> QImage drawn(Draw draw) {
     QImage img = blank();
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    p.translate(128, 236);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kShade);
     Parts parts;
     draw(parts);
+    // Fitted into the frame with a margin, standing on the same line as the pets.
+    QRectF box;
+    for (const QPainterPath& part : parts.list)
+        box = box.united(part.boundingRect());
+    const double scale = std::min({1.0, 232 / box.width(), 232 / box.height()});
+    p.translate(128, 244);
+    p.scale(scale, scale);
+    p.translate(-box.center().x(), -box.bottom());
+    p.setPen(Qt::NoPen);
+    p.setBrush(kShade);
     for (const QPainterPath& part : parts.list)
         p.drawPath(part);
     p.end();
