@@ -372,7 +372,7 @@ void flower(QPainter& p, QPointF c, double r, const QColor& petal, double rotati
 }
 
 void leafSprite1(QPainter& p, const Motion& m, bool) {
-    const QColor body = rgb(0x9bdb74), light = rgb(0xd2f4b4);
+    const QColor body = rgb(0x86dba0), light = rgb(0xc8f5d6);
     if (!m.sleep) {
         foot(p, QPointF(-18 + m.footA, -m.liftA), 12, 7, kLeaf);
         foot(p, QPointF(18 + m.footB, -m.liftB), 12, 7, kLeaf);
@@ -414,7 +414,7 @@ void spriteFront(QPainter& p, const Motion& m, QPointF head, double armY, const 
 }
 
 void leafSprite2(QPainter& p, const Motion& m, bool) {
-    const QColor body = rgb(0x8fd46a), head = rgb(0xa8e27f), light = rgb(0xd8f6bd);
+    const QColor body = rgb(0x7fd39a), head = rgb(0x9fe3b4), light = rgb(0xd4f7e0);
     const double hover = std::sin(m.sway / 6.0) * 0; // the sprite walks on tiny feet
     if (!m.sleep) {
         foot(p, QPointF(-12 + m.footA, -m.liftA + hover), 9, 6, kLeafDark);
@@ -449,7 +449,7 @@ void leafSprite2(QPainter& p, const Motion& m, bool) {
 }
 
 void leafSprite3(QPainter& p, const Motion& m, bool) {
-    const QColor body = rgb(0x8fd46a), head = rgb(0xb4e88c), light = rgb(0xe0f8c8);
+    const QColor body = rgb(0x7fd39a), head = rgb(0xa8e8bd), light = rgb(0xdcf9e6);
     const QColor pink = rgb(0xffa8cc), pinkLight = rgb(0xffd6e8), white = rgb(0xfff3f8);
     if (!m.sleep) {
         foot(p, QPointF(-12 + m.footA, -m.liftA), 9, 6, kLeafDark);

@@ -90,8 +90,8 @@ QImage iceDragon() {
                             {4.0 + i * 22, -134.0 + i * 10},
                             {14.0 + i * 22, -94.0 + i * 6}}));
         s.addPath(poly({{20, -96}, {70, -190}, {92, -150}, {112, -164}, {100, -104}, {60, -80}})); // wing
-        s.addPath(poly({{50, -40}, {110, -30}, {120, -60}, {104, -16}, {44, -14}}));               // tail
-        s.addPath(poly({{112, -60}, {126, -84}, {124, -50}})); // tail crystal
+        s.addPath(poly({{40, -52}, {96, -46}, {124, -78}, {114, -36}, {40, -14}}));                // tail
+        s.addPath(poly({{110, -70}, {132, -104}, {126, -60}})); // tail crystal
         for (double x : {-30.0, 0.0, 30.0, 50.0})
             s.addPath(ellipse(QPointF(x, -14), 12, 16));
     });
@@ -146,7 +146,7 @@ QImage dropletBeast() {
         s.addPath(drop);
         s.addPath(ellipse(QPointF(-100, -70), 22, 12, -30)); // fins
         s.addPath(ellipse(QPointF(100, -70), 22, 12, 30));
-        s.addPath(ellipse(QPointF(16, -220), 16, 10, 30)); // curl of water on top
+        s.addPath(ellipse(QPointF(10, -206), 16, 10, 30)); // curl of water on top
     });
 }
 
