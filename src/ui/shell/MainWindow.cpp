@@ -89,8 +89,13 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::showPage(const QString& pageId) {
     // The old page goes with all its state (dialogs, typed text, channels).
-    if (QWidget* old = m_scroll->takeWidget())
+    if (QWidget* old = m_scroll->takeWidget()) {
+        // Kept as the window's child until deleted, so it never outlives the window's data access; the
+        // deletion waits because the old page may be inside the click that navigates.
+        old->hide();
+        old->setParent(this);
         old->deleteLater();
+    }
     m_page = nullptr;
     m_currentPage = pageId;
     m_rail->setCurrentPage(pageId);

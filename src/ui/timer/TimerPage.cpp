@@ -190,8 +190,11 @@ void TimerPage::rebuildActions() {
         return;
     m_actionsKey = key;
     while (QLayoutItem* item = m_actionLayout->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget()) {
+            // The pressed button may still be inside its click: hide now, delete later.
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     if (restoring)

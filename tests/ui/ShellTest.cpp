@@ -1,0 +1,75 @@
+#include "MainWindowFixture.h"
+
+#include "ui/common/PillButton.h"
+#include "ui/shell/NavRail.h"
+
+namespace rz::test {
+namespace {
+
+class ShellTest : public MainWindowFixture {
+protected:
+    QString litItem() const {
+        QString lit;
+        for (const char* id : {"timer", "petdex", "habitat", "settings"})
+            if (find<QWidget>(QStringLiteral("rail-") + QLatin1String(id))->property("lit").toBool())
+                lit += QLatin1String(id);
+        return lit;
+    }
+    QString backLabel() const {
+        auto* back = find<QAbstractButton>("backButton");
+        return back ? back->text() : QString();
+    }
+};
+
+TEST_F(ShellTest, RailLightsTheOwningItemAndTheReviewReturnsWhereItWasOpenedFrom) {
+    openWindow();
+    EXPECT_EQ(window->currentPage(), QStringLiteral("timer"));
+    EXPECT_EQ(litItem(), QStringLiteral("timer"));
+    EXPECT_EQ(window->reviewBackTarget(), QStringLiteral("settings"));
+
+    // From the timer page's history button: back leads home.
+    click("openTodayReview");
+    EXPECT_EQ(window->currentPage(), QStringLiteral("today-review"));
+    EXPECT_EQ(litItem(), QStringLiteral("settings"));
+    EXPECT_EQ(backLabel(), QStringLiteral("主页"));
+    click("backButton");
+    EXPECT_EQ(window->currentPage(), QStringLiteral("timer"));
+
+    // The rail leaves the back target alone.
+    click("rail-petdex");
+    EXPECT_EQ(litItem(), QStringLiteral("petdex"));
+    click("rail-settings");
+    window->showPage(QStringLiteral("data-center"));
+    EXPECT_EQ(litItem(), QStringLiteral("settings"));
+    click("backButton");
+    EXPECT_EQ(window->currentPage(), QStringLiteral("settings"));
+}
+
+TEST_F(ShellTest, LeavingTheTimerPageDiscardsItsOpenDialog) {
+    claimPet();
+    startedAgo(60000);
+    openWindow();
+    click("internalInterruption");
+    ASSERT_TRUE(dialog("interruptionDialog"));
+    click("rail-petdex");
+    click("rail-timer");
+    waitForTimerPage();
+    settle();
+    EXPECT_FALSE(dialog("interruptionDialog"));
+    EXPECT_EQ(text("phaseLine"), QStringLiteral("专注中..."));
+}
+
+TEST_F(ShellTest, StartupUpdateCheckRunsOnceInsideTheHost) {
+    QStringList reasons;
+    window = std::make_unique<MainWindow>(*env.context);
+    window->onCheckForUpdates = [&](const QString& reason) { reasons << reason; };
+    window->show();
+    settle();
+    window->hide();
+    window->show();
+    settle();
+    EXPECT_EQ(reasons, QStringList{QStringLiteral("startup")});
+}
+
+} // namespace
+} // namespace rz::test

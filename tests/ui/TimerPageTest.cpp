@@ -1,0 +1,231 @@
+#include "MainWindowFixture.h"
+
+#include "domain/ChangeBroadcast.h"
+#include "domain/OverdueAlert.h"
+#include "persistence/UserSettings.h"
+#include "ui/common/FrameClock.h"
+
+namespace rz::test {
+namespace {
+
+using TimerPageTest = MainWindowFixture;
+
+const QString overdueLine = QStringLiteral("时间到了，点击任务完成结束本次专注");
+
+TEST_F(TimerPageTest, FreshDatabaseShowsTheFirstStarterEggAndClaimOpensTheNewEggDialog) {
+    openWindow();
+    EXPECT_EQ(text("phaseLine"), QStringLiteral("小火鸡 · 等待开始"));
+    EXPECT_EQ(text("petStats"), QStringLiteral("Lv.0 · XP 0/120 · 蛋形态"));
+    EXPECT_EQ(find<QWidget>("petPicture")->toolTip(), QStringLiteral("点击领取随机宠物蛋"));
+    EXPECT_EQ(page()->ringBlock()->mainText(), QStringLiteral("25:00"));
+    EXPECT_TRUE(find<QAbstractButton>("startFocus")->isEnabled());
+    EXPECT_FALSE(find<QLineEdit>("thoughtInput")->isEnabled());
+
+    QTest::mouseClick(find<QWidget>("petPicture"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return dialog("newEggDialog") != nullptr; }));
+    const auto unlocked = onSql([](DomainContext& ctx) { return listUnlockedPets(ctx); });
+    ASSERT_EQ(unlocked.size(), 1u);
+    EXPECT_EQ(text("newEggText"), unlocked[0].name + QStringLiteral(" 已自动设为当前孵化宠物。"));
+    ASSERT_TRUE(waitFor([&] { return text("petName") == unlocked[0].name; }));
+    EXPECT_EQ(find<QWidget>("petPicture")->toolTip(), QStringLiteral("点击选择宠物"));
+    click("newEggOk");
+    EXPECT_TRUE(waitFor([&] { return !dialog("newEggDialog"); }));
+}
+
+TEST_F(TimerPageTest, SessionRunsRingsOnceWhenOverdueAndCompletesWithItsReward) {
+    claimPet();
+    onSql([](DomainContext& ctx) {
+        saveSetting(ctx.store, QStringLiteral("pomodoro_duration"), QStringLiteral("30"));
+    });
+    // Earlier tests in this process may have handled a session with the same id; burn ids until fresh.
+    openWindow();
+    EXPECT_EQ(page()->ringBlock()->mainText(), QStringLiteral("30:00"));
+    qint64 sessionId = 0;
+    for (;;) {
+        click("startFocus");
+        ASSERT_TRUE(waitFor([&] { return text("phaseLine") == QStringLiteral("专注中..."); }));
+        sessionId = controller().model().session()->sessionId;
+        if (!HandledOverdueSessions::processWide().contains(sessionId))
+            break;
+        click("finishEarly");
+        ASSERT_TRUE(waitFor([&] { return find<QAbstractButton>("startFocus") != nullptr; }));
+        settle();
+    }
+    EXPECT_EQ(page()->ringBlock()->mainText(), QStringLiteral("30:00"));
+    EXPECT_EQ(controller().model().session()->durationMs, 30 * 60000);
+    EXPECT_TRUE(page()->frameClock()->isTicking());
+
+    // Past the planned end by 75 s: the next display frame turns the page overdue.
+    env.clock.advanceMs(30 * 60000 + 75000);
+    ASSERT_TRUE(waitFor([&] { return text("phaseLine") == overdueLine; }));
+    EXPECT_EQ(page()->ringBlock()->mainText(), QStringLiteral("00:00"));
+    EXPECT_EQ(page()->ringBlock()->overtimeText(), QStringLiteral("01:15"));
+    settle();
+    EXPECT_EQ(tone.plays, 1);
+
+    // Leaving the page and coming back finds the session handled.
+    window->showPage(QStringLiteral("petdex"));
+    window->showPage(QStringLiteral("timer"));
+    waitForTimerPage();
+    ASSERT_TRUE(waitFor([&] { return text("phaseLine") == overdueLine; }));
+    settle();
+    EXPECT_EQ(tone.plays, 1);
+
+    click("completeTask");
+    ASSERT_TRUE(waitFor([&] { return dialog("rewardDialog") != nullptr; }));
+    // The first completed session of the day with no thoughts earns 10 × 3.
+    const auto pet = controller().displayPet();
+    ASSERT_TRUE(pet);
+    EXPECT_EQ(text("rewardText"), QStringLiteral("你完成了一个番茄钟，%1获得了 +30 经验值。").arg(pet->name));
+    EXPECT_EQ(text("rewardGrowthXp"), QStringLiteral("XP 30 / 120"));
+    EXPECT_EQ(text("rewardStatus"), QStringLiteral("✓ 番茄完成"));
+    const auto snapshot = onSql([](DomainContext& ctx) { return loadTodaySnapshot(ctx); });
+    EXPECT_EQ(snapshot.completedPomodoroCount, 1);
+    EXPECT_FALSE(snapshot.runningSession);
+    EXPECT_FALSE(page()->frameClock()->isTicking());
+    EXPECT_FALSE(controller().completionInFlight());
+    click("rewardContinue");
+    EXPECT_TRUE(waitFor([&] { return !dialog("rewardDialog"); }));
+}
+
+struct EarlyCase {
+    qint64 elapsedMs;
+    bool rewarded;
+};
+
+class EarlyFinishTest : public MainWindowFixture, public ::testing::WithParamInterface<EarlyCase> {};
+
+TEST_P(EarlyFinishTest, BelowTenMinutesLogsAnInterruptionFromTenCompletesWithTheEarlyReward) {
+    claimPet();
+    startedAgo(GetParam().elapsedMs);
+    openWindow();
+    EXPECT_EQ(text("phaseLine"), QStringLiteral("专注中..."));
+    click("finishEarly");
+    EXPECT_FALSE(page()->frameClock()->isWanted());
+    if (GetParam().rewarded) {
+        ASSERT_TRUE(waitFor([&] { return dialog("rewardDialog") != nullptr; }));
+        EXPECT_EQ(text("rewardTitle"), QStringLiteral("不错！"));
+        EXPECT_TRUE(text("rewardText").endsWith(QStringLiteral("获得了 +15 经验值。")));
+        EXPECT_EQ(text("rewardHint"), QStringLiteral("专注超过10分钟才能获得完整经验哦。"));
+    } else {
+        ASSERT_TRUE(waitFor([&] {
+            return onSql([](DomainContext& ctx) { return loadTodaySnapshot(ctx).interruptionCount; }) == 1;
+        }));
+        const auto snap = onSql([](DomainContext& ctx) { return loadTodaySnapshot(ctx); });
+        ASSERT_EQ(snap.internalInterruptions.size(), 1u);
+        EXPECT_EQ(snap.internalInterruptions[0].note, QStringLiteral("提前完成（未达奖励阈值）"));
+        settle();
+        EXPECT_FALSE(dialog("rewardDialog"));
+    }
+    EXPECT_TRUE(waitFor([&] { return find<QAbstractButton>("startFocus") != nullptr; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, EarlyFinishTest,
+                         ::testing::Values(EarlyCase{9 * 60000 + 59000, false}, EarlyCase{10 * 60000, true}));
+
+TEST_F(TimerPageTest, InterruptionSendsTheTrimmedNoteAndCancelLogsNothing) {
+    claimPet();
+    startedAgo(60000);
+    openWindow();
+
+    click("internalInterruption");
+    ASSERT_TRUE(dialog("interruptionDialog"));
+    EXPECT_EQ(text("interruptionDialogTitle"), QStringLiteral("内部中断"));
+    click("cancelInterruption");
+    EXPECT_TRUE(waitFor([&] { return !dialog("interruptionDialog"); }));
+    EXPECT_EQ(text("phaseLine"), QStringLiteral("专注中..."));
+
+    click("externalInterruption");
+    auto* field = find<QLineEdit>("interruptionNote");
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(waitFor([&] { return window->focusWidget() == field; }));
+    EXPECT_EQ(field->accessibleName(), QStringLiteral("输入中断原因..."));
+    QTest::keyClicks(field, QStringLiteral("  phone call  "));
+    QTest::keyClick(field, Qt::Key_Return); // Enter does not send
+    settle();
+    EXPECT_TRUE(dialog("interruptionDialog"));
+    ASSERT_EQ(byAccessibleName(QStringLiteral("发送中断")), find<QWidget>("sendInterruption"));
+    click("sendInterruption");
+    ASSERT_TRUE(
+        waitFor([&] { return !dialog("interruptionDialog") && find<QAbstractButton>("startFocus"); }));
+    const auto snap = onSql([](DomainContext& ctx) { return loadTodaySnapshot(ctx); });
+    ASSERT_EQ(snap.externalInterruptions.size(), 1u);
+    EXPECT_EQ(snap.externalInterruptions[0].note, QStringLiteral("phone call"));
+    EXPECT_EQ(snap.internalInterruptionCount, 0);
+}
+
+TEST_F(TimerPageTest, ChangeNoticeFromAnotherViewShowsTheRunningClock) {
+    claimPet();
+    openWindow();
+    EXPECT_TRUE(find<QAbstractButton>("startFocus"));
+    EXPECT_FALSE(page()->frameClock()->isTicking());
+
+    // Another window starts a session and tells everyone.
+    startedAgo(5 * 60000);
+    ChangeBroadcast other([] {});
+    other.broadcast();
+    ASSERT_TRUE(waitFor([&] { return text("phaseLine") == QStringLiteral("专注中..."); }));
+    EXPECT_EQ(page()->ringBlock()->mainText(), QStringLiteral("20:00"));
+    EXPECT_TRUE(find<QAbstractButton>("finishEarly"));
+    EXPECT_TRUE(page()->frameClock()->isTicking());
+
+    // Hidden, nothing ticks; shown again, the clock goes on.
+    window->hide();
+    ASSERT_TRUE(waitFor([&] { return !page()->frameClock()->isTicking(); }));
+    window->show();
+    EXPECT_TRUE(waitFor([&] { return page()->frameClock()->isTicking(); }));
+}
+
+TEST_F(TimerPageTest, ShowThoughtsCommandOpensTheThoughtList) {
+    openWindow();
+    UiCommandChannel mini([](const QString&) {});
+    mini.send(QStringLiteral("show-thoughts"));
+    ASSERT_TRUE(waitFor([&] { return dialog("thoughtListDialog") != nullptr; }));
+    EXPECT_TRUE(find<QLabel>("thoughtListEmpty")->isVisible());
+}
+
+TEST(BonusHint, FollowsTheCountOfSessionsDoneToday) {
+    const struct {
+        int count;
+        bool inboxEmpty;
+        const char* hint;
+    } cases[] = {{0, true, "3x满加成"},  {0, false, "3x满加成"}, {4, true, "2x加成"},
+                 {4, false, "3x满加成"}, {5, true, "1x加成"},    {7, true, "1x加成"},
+                 {8, true, "0.5x加成"},  {9, true, "0.5x加成"},  {10, false, "仅基础经验"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TimerController::bonusHintFor(c.count, c.inboxEmpty), QString::fromUtf8(c.hint))
+            << c.count << " " << c.inboxEmpty;
+}
+
+TEST(RingBlockMotion, BlinksAndBouncesOnTheirPeriods) {
+    EXPECT_FALSE(RingBlock::blinkDimmed(0));
+    EXPECT_FALSE(RingBlock::blinkDimmed(399));
+    EXPECT_TRUE(RingBlock::blinkDimmed(400));
+    EXPECT_TRUE(RingBlock::blinkDimmed(799));
+    EXPECT_FALSE(RingBlock::blinkDimmed(800));
+    EXPECT_DOUBLE_EQ(RingBlock::bounceOffsetAt(0), 0);
+    EXPECT_DOUBLE_EQ(RingBlock::bounceOffsetAt(270), -6);
+    EXPECT_DOUBLE_EQ(RingBlock::bounceOffsetAt(540), 4);
+    EXPECT_NEAR(RingBlock::bounceOffsetAt(899), 0, 0.01);
+}
+
+TEST(RingBlockRepaint, RepaintsOnlyWhenSomethingVisibleChanges) {
+    RingBlock ring;
+    TimerDisplay d;
+    d.restoring = false;
+    d.phase = TimerPhase::Running;
+    d.mainText = QStringLiteral("16:40");
+    d.progress = 1.0 / 3;
+    ring.setDisplay(d, -1);
+    const int before = ring.repaintRequests();
+    // A frame later the arc has moved by far less than a quarter pixel and the text is the same.
+    d.progress += 16.0 / 1500000;
+    ring.setDisplay(d, -1);
+    EXPECT_EQ(ring.repaintRequests(), before);
+    d.mainText = QStringLiteral("16:39");
+    ring.setDisplay(d, -1);
+    EXPECT_EQ(ring.repaintRequests(), before + 1);
+}
+
+} // namespace
+} // namespace rz::test
