@@ -2,6 +2,7 @@
 
 #include "AssetIo.h"
 #include "Ink.h"
+#include "PetPainter.h"
 
 #include <QFont>
 #include <QImage>
@@ -302,7 +303,7 @@ QImage fence() {
 }
 
 QImage reviewSheet(const QImage& garden, const QImage& grass, const QImage& stoneImg, const QImage& fenceImg,
-                   const GardenMap& map) {
+                   const GardenMap& map, bool overlay = true) {
     QImage scene(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     scene.fill(QColor(0x20, 0x20, 0x20));
     QPainter p(&scene);
@@ -319,7 +320,7 @@ QImage reviewSheet(const QImage& garden, const QImage& grass, const QImage& ston
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(16);
     p.setFont(font);
-    for (int r = 0; r < kCells; ++r)
+    for (int r = 0; r < kCells && overlay; ++r)
         for (int c = 0; c < kCells; ++c) {
             const QPointF w = cellWorld(r, c);
             QPolygonF d({w + QPointF(0, -65), w + QPointF(92, 0), w + QPointF(0, 65), w + QPointF(-92, 0)});
@@ -337,6 +338,27 @@ QImage reviewSheet(const QImage& garden, const QImage& grass, const QImage& ston
         }
     p.end();
     return scene;
+}
+
+// The garden as the habitat shows it, with every species and stage standing on a lawn cell at the
+// habitat's sprite scales, to judge sizes against the tiles and each other.
+QImage habitatPreview(const QImage& scene) {
+    QImage img = scene.copy();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    static constexpr double scales[3][4] = {{0.3, 0.3, 0.5, 0.8}, {0.3, 0.4, 0.6, 0.8}, {0.3, 0.4, 0.6, 1.2}};
+    for (int s = 0; s < 3; ++s)
+        for (int stage = 0; stage <= 3; ++stage) {
+            const QPointF foot = cellWorld(9 + s * 2, 6 + stage * 2) + QPointF(0, 18);
+            const QImage picture =
+                stage == 0 ? eggPicture(kSpecies[s]) : petPicture(kSpecies[s], stage, Pose{});
+            const double k = scales[s][stage];
+            shape(p, ellipse(foot, 60 * k + 20, 10), QColor(0, 0, 0, 82), QColor(), 0);
+            p.drawImage(QRectF(foot.x() - 128 * k, foot.y() - 244 * k, 256 * k, 256 * k), picture);
+        }
+    p.end();
+    return img;
 }
 
 } // namespace
@@ -363,6 +385,8 @@ void writeGarden(const QString& out, const GardenMap& map, const GardenPlan& pla
     writePng(fenceImg, out + QStringLiteral("/assets/fence.png"));
     writePng(reviewSheet(garden, grass, stoneImg, fenceImg, map),
              out + QStringLiteral("/contact/garden.png"));
+    writePng(habitatPreview(reviewSheet(garden, grass, stoneImg, fenceImg, map, false)),
+             out + QStringLiteral("/contact/habitat-preview.png"));
     writePng(garden, out + QStringLiteral("/contact/garden-plain.png"));
 }
 
