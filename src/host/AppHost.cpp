@@ -10,6 +10,7 @@
 #include "host/SqlHostService.h"
 #include "host/Tray.h"
 #include "host/WindowPlacementStore.h"
+#include "updates/UpdaterService.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -37,7 +38,7 @@ void AppHost::registerDefaultServices() {
     registerService(std::make_unique<ProcessControl>());
     registerService(std::make_unique<SqlHostService>(m_configDirectory, appMigrations(),
                                                      QString::fromLatin1(AppConfig::databaseUrl)));
-    // The updater belongs here, between the SQL service and the placement store.
+    registerService(std::make_unique<UpdaterService>());
     registerService(std::make_unique<WindowPlacementStore>(m_configDirectory));
 }
 
@@ -50,6 +51,10 @@ void AppHost::build() {
         service->initialize();
     m_shell = std::make_unique<HostShell>(sql());
     m_shell->setRestartHandler([this] { processControl().restart(); });
+    // After an update the updater starts the new version; this process then ends the normal way, so
+    // window placements are written as on any quit.
+    if (auto* updater = findService<UpdaterService>())
+        updater->setExitHandler([this](int) { quit(); });
     m_shell->setWindowFactory(m_windowFactory);
     if (auto* placements = findService<WindowPlacementStore>()) {
         placements->setOpenWindows([this] { return m_shell->windows(); });

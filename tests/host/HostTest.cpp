@@ -20,8 +20,8 @@ TEST(Host, ServicesAreRegisteredInTheirFixedOrder) {
     QStringList names;
     for (const auto& s : host.services())
         names << s->name();
-    ASSERT_GE(names.size(), 3);
-    EXPECT_EQ(names.mid(0, 3), (QStringList{"link opener", "process control", "sql"}));
+    EXPECT_EQ(names,
+              (QStringList{"link opener", "process control", "sql", "updater", "window placement store"}));
 }
 
 TEST(Host, LinkOpenerHandsOnlyWebMailAndPhoneLinks) {
