@@ -69,8 +69,11 @@ void ChangeBroadcast::broadcast() {
 }
 
 void ChangeBroadcast::receive(const QString& message) {
-    if (message == QLatin1String(channels::pomodoroSyncMessage) && m_onChange)
-        m_onChange();
+    // A copy, so a handler that closes the view (and destroys this object) stays valid while it runs.
+    if (message == QLatin1String(channels::pomodoroSyncMessage) && m_onChange) {
+        const auto handler = m_onChange;
+        handler();
+    }
 }
 
 UiCommandChannel::UiCommandChannel(std::function<void(const QString&)> onCommand, QObject* parent)
@@ -82,8 +85,10 @@ void UiCommandChannel::send(const QString& command) {
 }
 
 void UiCommandChannel::receive(const QString& message) {
-    if (message == QLatin1String(channels::showThoughtsCommand) && m_onCommand)
-        m_onCommand(message);
+    if (message == QLatin1String(channels::showThoughtsCommand) && m_onCommand) {
+        const auto handler = m_onCommand;
+        handler(message);
+    }
 }
 
 } // namespace rz

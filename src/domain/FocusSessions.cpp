@@ -7,6 +7,7 @@
 #include "persistence/UserSettings.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 
 namespace rz {
@@ -31,6 +32,11 @@ InstantRange localDayRange(const QDate& day, const QTimeZone& zone) {
 
 QDate localDate(qint64 ms, const QTimeZone& zone) {
     return QDateTime::fromMSecsSinceEpoch(ms, zone).date();
+}
+
+qint64 plannedDurationMs(qint64 durationMinutes) {
+    constexpr qint64 maxMinutes = qint64(100) * 366 * 24 * 60;
+    return std::clamp<qint64>(durationMinutes, 0, maxMinutes) * 60000;
 }
 
 XpReward calculateXpReward(const CompletionInput& input) {
@@ -100,7 +106,7 @@ XpReward completeFocusSession(DomainContext& ctx, const CompletionInput& input) 
 
     qint64 overtimeSeconds = 0;
     if (const auto startMs = msFromInstant(running.startTime)) {
-        const qint64 plannedEnd = *startMs + running.durationMinutes * 60000;
+        const qint64 plannedEnd = *startMs + plannedDurationMs(running.durationMinutes);
         if (endMs > plannedEnd)
             overtimeSeconds = (endMs - plannedEnd) / 1000;
     }

@@ -57,6 +57,9 @@ struct InstantRange {
 };
 InstantRange localDayRange(const QDate& day, const QTimeZone& zone);
 
+// A session's planned length in milliseconds; a damaged row's length is kept within 0 to 100 years.
+qint64 plannedDurationMs(qint64 durationMinutes);
+
 XpReward calculateXpReward(const CompletionInput& input);
 
 SessionRecord startFocusSession(DomainContext& ctx, int plannedMinutes);

@@ -25,7 +25,7 @@ std::optional<RunningSessionView> runningSessionViewOf(const SessionRecord& sess
     const std::optional<qint64> start = msFromInstant(session.startTime);
     if (!start)
         return std::nullopt;
-    return RunningSessionView{session.id, *start, session.durationMinutes * 60000};
+    return RunningSessionView{session.id, *start, plannedDurationMs(session.durationMinutes)};
 }
 
 QString timerPhaseName(TimerPhase phase) {
@@ -59,7 +59,7 @@ QString minutesSeconds(qint64 seconds) {
 
 QString formatRemaining(qint64 ms) {
     // Rounded up, so the display reaches 00:00 exactly at the end.
-    return minutesSeconds(ms <= 0 ? 0 : (ms + 999) / 1000);
+    return minutesSeconds(ms <= 0 ? 0 : ms / 1000 + (ms % 1000 != 0 ? 1 : 0));
 }
 
 QString formatOvertime(qint64 ms) {

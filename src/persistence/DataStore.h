@@ -57,7 +57,8 @@ public:
     virtual qint64 countCompletedSessions(const std::optional<QString>& from,
                                           const std::optional<QString>& to) = 0;
     // Start instants of every completed session as milliseconds since the epoch, in no particular
-    // order; a start that is no instant is left out (it lies on no day).
+    // order; a start that is not in the stored 24-character form is left out (it lies on no day, as
+    // it matches no range read either).
     virtual std::vector<qint64> listCompletedSessionStartMs() = 0;
 };
 

@@ -21,7 +21,8 @@ qint64 daysFromCivil(qint64 y, unsigned m, unsigned d) {
 }
 
 // The stored form "YYYY-MM-DDTHH:MM:SS.mmmZ" read without allocating; statistics parse every start
-// of a long history. Any other text goes through the general parser.
+// of a long history. Only this form is accepted, as the range reads compare exactly these texts, so
+// every statistic agrees on which day a start lies.
 std::optional<qint64> parseStoredInstant(const char* t, int length) {
     auto digits = [t](int at, int count) {
         int v = 0;
@@ -46,7 +47,7 @@ std::optional<qint64> parseStoredInstant(const char* t, int length) {
                        60000 +
                    s * 1000 + ms;
     }
-    return msFromInstant(QString::fromUtf8(t, length));
+    return std::nullopt;
 }
 
 } // namespace

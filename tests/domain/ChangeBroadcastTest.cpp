@@ -83,6 +83,16 @@ TEST(ChangeBroadcast, CloseDropsMessagesAlreadyQueuedAndDestroyedReceiversAreSaf
     delete gone;
     drain();
     EXPECT_EQ(received, 0);
+
+    // A view that closes itself on a notice.
+    ChangeBroadcast* selfClosing = nullptr;
+    selfClosing = new ChangeBroadcast([&] {
+        ++received;
+        delete selfClosing;
+    });
+    sender.broadcast();
+    drain();
+    EXPECT_EQ(received, 1);
 }
 
 TEST(ChangeBroadcast, HandlersRunOnTheReceiversThread) {

@@ -116,7 +116,12 @@ TEST(TimerModel, ReconciliationKeepsTheSameSessionAndTakesSettingsWithIt) {
     EXPECT_EQ(restarted.phase(), TimerPhase::Overdue);
     EXPECT_EQ(restarted.overdueSessionId(), 5);
 
-    // A row whose start is no instant gives no record rather than a broken clock.
+    // Damaged rows: an absurd length stays a long running session; a start that is no instant gives
+    // no record rather than a broken clock.
+    restarted.applyLoad(withRunning(sessionRow(7, "2024-05-01T09:00:00.000Z", INT64_MAX)), std::nullopt, now);
+    EXPECT_EQ(restarted.phase(), TimerPhase::Running);
+    restarted.applyLoad(withRunning(sessionRow(8, "2024-05-01T09:00:00.000Z", -5)), std::nullopt, now);
+    EXPECT_EQ(restarted.phase(), TimerPhase::Overdue);
     restarted.applyLoad(withRunning(sessionRow(6, "yesterday", 25)), std::nullopt, now);
     EXPECT_FALSE(restarted.session());
 }
