@@ -57,8 +57,11 @@ bool OverdueAlert::evaluate(bool overdue, bool soundEnabled, std::optional<qint6
     if (m_viewHandled || m_handled.contains(*sessionId))
         return false;
     const std::optional<double> persisted = persistedSessionId();
-    if (persisted && *persisted == static_cast<double>(*sessionId))
+    if (persisted && *persisted == static_cast<double>(*sessionId)) {
+        // Handled before a restart: remembered in memory too, so later evaluations skip the file.
+        m_handled.markIfNew(*sessionId);
         return false;
+    }
     // The session counts as handled whether or not it rings: switching sound on later must not ring.
     if (!m_handled.markIfNew(*sessionId))
         return false;
