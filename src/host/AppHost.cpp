@@ -58,6 +58,7 @@ void AppHost::build() {
     m_shell->setWindowFactory(m_windowFactory);
     if (auto* placements = findService<WindowPlacementStore>()) {
         placements->setOpenWindows([this] { return m_shell->windows(); });
+        placements->setRecordOnClose(true);
         m_shell->setWindowCreatedHook(
             [placements](const QString& label, QWidget* window) { placements->restore(label, window); });
     }

@@ -29,6 +29,28 @@ bool onConnectedMonitor(const QPoint& logical) {
     return false;
 }
 
+// Records a window's placement when it is asked to close, so a window that is then destroyed (a mini
+// window opened from the timer page) still comes back where it was.
+class CloseRecorder final : public QObject {
+public:
+    CloseRecorder(WindowPlacementStore& store, QString label, QWidget* window)
+        : QObject(window), m_store(store), m_label(std::move(label)), m_window(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && event->type() == QEvent::Close)
+            m_store.record(m_label, m_window);
+        return false;
+    }
+
+private:
+    WindowPlacementStore& m_store;
+    QString m_label;
+    QWidget* m_window;
+};
+
 } // namespace
 
 WindowPlacementStore::WindowPlacementStore(QString directory) : m_directory(std::move(directory)) {}
@@ -63,6 +85,8 @@ void WindowPlacementStore::aboutToQuit() {
 void WindowPlacementStore::restore(const QString& label, QWidget* window) {
     if (!window)
         return;
+    if (m_tracking)
+        new CloseRecorder(*this, label, window);
     auto it = m_entries.find(label);
     if (it == m_entries.end() || it->second.isEmpty()) {
         m_entries[label] = capture(window, nullptr);

@@ -27,6 +27,8 @@ public:
 
     using WindowList = std::function<std::vector<std::pair<QString, QWidget*>>()>;
     void setOpenWindows(WindowList windows) { m_windows = std::move(windows); }
+    // Also record each restored window when it is asked to close; the store must then outlive it.
+    void setRecordOnClose(bool on) { m_tracking = on; }
 
     // Applies the label's entry to a newly created window: decorations, position (only on a connected
     // monitor), size (clamped to the window's limits), maximised, full-screen, then shows it if it was
@@ -48,6 +50,7 @@ private:
     QString m_directory;
     WindowPlacements m_entries;
     WindowList m_windows;
+    bool m_tracking = false;
 };
 
 } // namespace rz

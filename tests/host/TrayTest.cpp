@@ -2,6 +2,7 @@
 #include "core/AppPaths.h"
 #include "host/AppHost.h"
 #include "host/CloseRule.h"
+#include "host/WindowPlacementStore.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -123,6 +124,21 @@ TEST_F(TrayTest, WithoutANotificationAreaClosingTheMainWindowQuits) {
     EXPECT_FALSE(host.mainWindow()->close());
     EXPECT_EQ(quitting.count(), 1);
     EXPECT_NE(host.mainWindow(), nullptr) << "the window outlives the close until the loop ends";
+}
+
+TEST_F(TrayTest, AMiniWindowClosedForGoodKeepsWhereItWas) {
+    QPointer<QWidget> fromUi;
+    host.shell().createWindow(QStringLiteral("mini"), miniWindowOptions(),
+                              [&](QWidget* w, const QString&) { fromUi = w; });
+    ASSERT_TRUE(test::waitUntil([&] { return !fromUi.isNull(); }));
+    fromUi->move(123, 45);
+    fromUi->close();
+    ASSERT_TRUE(test::waitUntil([&] { return fromUi.isNull(); }));
+    host.quit();
+    const auto* store = host.findService<WindowPlacementStore>();
+    const WindowPlacement mini = store->entries().at(QStringLiteral("mini"));
+    EXPECT_EQ(QPoint(mini.x, mini.y), QPoint(123, 45));
+    EXPECT_EQ(QSize(int(mini.width), int(mini.height)), QSize(320, 240));
 }
 
 TEST_F(TrayTest, QuitWritesThePlacementOfEveryOpenWindow) {

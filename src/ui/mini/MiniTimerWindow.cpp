@@ -95,7 +95,7 @@ PillButton* pill(const QString& text, PillButton::Kind kind, const char* name, Q
 
 IconButton* sendButton(const char* name, const QString& accessibleName, QWidget* parent) {
     auto* b =
-        new IconButton(QStringLiteral("send-plane-fill"), accessibleName, QStringLiteral("发送"), 16, parent);
+        new IconButton(QStringLiteral("send-plane-2-line"), accessibleName, QStringLiteral("发送"), 16, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setBoxSize(30);
     b->setFill(Theme::brand);
@@ -125,14 +125,16 @@ QWidget* noDragRow(QWidget* parent) {
 
 } // namespace
 
-MiniTimerWindow::MiniTimerWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+MiniTimerWindow::MiniTimerWindow(AppContext& ctx, RingTone* ring, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("miniTimerWindow"));
     setWindowTitle(QString::fromLatin1(AppConfig::productName));
     setAutoFillBackground(false);
     m_access = new DataAccess(ctx.sql, ctx.clock, ctx.random, this);
-    m_ring = new RingTonePlayer(this);
+    if (!ring)
+        ring = m_player = new RingTonePlayer(this);
     m_controller =
-        new MiniTimerController(*m_access, ctx.shell, *m_ring, uiPreferencesPath(ctx.configDirectory), this);
+        new MiniTimerController(*m_access, ctx.shell, *ring, uiPreferencesPath(ctx.configDirectory), this);
     m_frames = new FrameClock(this, [this] { m_controller->frame(); });
 
     auto* layout = new QVBoxLayout(this);
@@ -166,7 +168,8 @@ MiniTimerWindow::MiniTimerWindow(AppContext& ctx, QWidget* parent) : QWidget(par
     refresh();
     m_controller->open();
     // The ring tone is loaded once the window is up, so opening does not wait for the media backend.
-    QTimer::singleShot(0, m_ring, &RingTonePlayer::prepare);
+    if (m_player)
+        QTimer::singleShot(0, m_player, &RingTonePlayer::prepare);
 }
 
 MiniTimerWindow::~MiniTimerWindow() = default;

@@ -16,6 +16,7 @@ class IconButton;
 class MiniClockFace;
 class MiniTimerController;
 class PillButton;
+class RingTone;
 class RingTonePlayer;
 
 // The mini timer window's view: a 36 px title bar (home, logo, title, status pill, close), the clock or
@@ -24,7 +25,8 @@ class RingTonePlayer;
 class MiniTimerWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit MiniTimerWindow(AppContext& ctx, QWidget* parent = nullptr);
+    // `ring` plays the overdue alert; without one the window makes its own ring tone player.
+    explicit MiniTimerWindow(AppContext& ctx, RingTone* ring = nullptr, QWidget* parent = nullptr);
     ~MiniTimerWindow() override;
 
     MiniTimerController& controller() { return *m_controller; }
@@ -44,7 +46,7 @@ private:
 
     AppContext& m_ctx;
     DataAccess* m_access = nullptr;
-    RingTonePlayer* m_ring = nullptr;
+    RingTonePlayer* m_player = nullptr;
     MiniTimerController* m_controller = nullptr;
     FrameClock* m_frames = nullptr;
 
