@@ -94,8 +94,8 @@ PillButton* pill(const QString& text, PillButton::Kind kind, const char* name, Q
 }
 
 IconButton* sendButton(const char* name, const QString& accessibleName, QWidget* parent) {
-    auto* b =
-        new IconButton(QStringLiteral("send-plane-2-line"), accessibleName, QStringLiteral("发送"), 16, parent);
+    auto* b = new IconButton(QStringLiteral("send-plane-2-line"), accessibleName, QStringLiteral("发送"), 16,
+                             parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setBoxSize(30);
     b->setFill(Theme::brand);
@@ -186,6 +186,8 @@ QWidget* MiniTimerWindow::buildTitleBar() {
                                 QStringLiteral("打开主页"), 16, bar);
     home->setObjectName(QStringLiteral("miniHome"));
     home->setBoxSize(26);
+    // Window chrome, like a native title bar's buttons: clicked, never holding the keyboard focus.
+    home->setFocusPolicy(Qt::NoFocus);
     connect(home, &QPushButton::clicked, m_controller, &MiniTimerController::showMainWindow);
     l->addWidget(home);
 
@@ -215,6 +217,7 @@ QWidget* MiniTimerWindow::buildTitleBar() {
     close->setObjectName(QStringLiteral("miniClose"));
     close->setTextGlyph(QStringLiteral("×"), 18);
     close->setBoxSize(26);
+    close->setFocusPolicy(Qt::NoFocus);
     connect(close, &QPushButton::clicked, this, [this] { m_ctx.shell.hide(this); });
     l->addWidget(close);
     return bar;
