@@ -33,6 +33,11 @@ MiniTimerController::MiniTimerController(DataAccess& access, Shell& shell, RingT
     : QObject(parent), m_access(access), m_shell(shell), m_clock(access.clock()),
       m_alert(preferencesPath, ring) {
     m_model.tick(m_clock.nowMs());
+    m_endTimer.setSingleShot(true);
+    connect(&m_endTimer, &QTimer::timeout, this, [this] {
+        m_model.tick(m_clock.nowMs());
+        afterModelChange();
+    });
 }
 
 MiniTimerController::~MiniTimerController() {
@@ -92,6 +97,12 @@ void MiniTimerController::applyLoad(const std::optional<TodaySnapshot>& snapshot
 }
 
 void MiniTimerController::afterModelChange() {
+    const auto& session = m_model.session();
+    if (session && m_model.phase() == TimerPhase::Running)
+        m_endTimer.start(
+            int(std::clamp<qint64>(session->endMs() - m_clock.nowMs() + 1, 0, 24 * 3600 * 1000)));
+    else
+        m_endTimer.stop();
     const bool wanted = m_model.wantsFrames();
     if (wanted != m_framesWanted) {
         m_framesWanted = wanted;

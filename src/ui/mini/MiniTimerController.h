@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -109,6 +110,8 @@ private:
     UiCommandChannel* m_commands = nullptr;
     bool m_framesWanted = false;
     std::optional<std::tuple<bool, bool, std::optional<qint64>>> m_alertInputs;
+    // Frames stop while the window is hidden; this one wake-up at the planned end still rings the alert.
+    QTimer m_endTimer;
 };
 
 } // namespace rz
