@@ -176,6 +176,19 @@ TEST_F(TimerPageTest, ChangeNoticeFromAnotherViewShowsTheRunningClock) {
     EXPECT_TRUE(waitFor([&] { return page()->frameClock()->isTicking(); }));
 }
 
+TEST_F(TimerPageTest, HiddenWindowStillReachesThePlannedEndWithOneWakeUp) {
+    claimPet();
+    startedAgo(60000 - 300, 1);
+    openWindow();
+    EXPECT_EQ(text("phaseLine"), QStringLiteral("专注中..."));
+    window->hide();
+    ASSERT_TRUE(waitFor([&] { return !page()->frameClock()->isTicking(); }));
+    env.clock.advanceMs(400);
+    // No frames arrive, yet the alert sees the session overdue at its end.
+    EXPECT_TRUE(waitFor([&] { return controller().phase() == TimerPhase::Overdue; }));
+    EXPECT_FALSE(page()->frameClock()->isTicking());
+}
+
 TEST_F(TimerPageTest, ShowThoughtsCommandOpensTheThoughtList) {
     openWindow();
     UiCommandChannel mini([](const QString&) {});

@@ -29,6 +29,10 @@ void EasingBar::setFillColor(const QColor& color) {
 void EasingBar::setPercent(double percent) {
     const double target = qBound(0.0, percent, 100.0) / 100.0;
     setValue(qRound(target * 100));
+    // Reloads repeat the same value; only a change moves the bar.
+    if (m_anim->state() == QAbstractAnimation::Running ? m_anim->endValue().toDouble() == target
+                                                       : m_shown == target)
+        return;
     if (!isVisible()) {
         // Nothing to watch: jump, so a bar first shown later does not animate from a stale width.
         m_anim->stop();

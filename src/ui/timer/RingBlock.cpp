@@ -11,7 +11,8 @@ RingBlock::RingBlock(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ringBlock"));
     setAccessibleName(QStringLiteral("专注计时"));
     setFixedSize(200, 200 + topRoom + bottomRoom);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // It paints its own card-white background, so a frame never repaints the card behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 bool RingBlock::blinkDimmed(qint64 ms) {
@@ -34,8 +35,8 @@ void RingBlock::setDisplay(const TimerDisplay& d, qint64 msIntoOverdue) {
     const bool overdue = d.phase == TimerPhase::Overdue && !d.restoring;
     const QString overtime = overdue && d.overtimeText ? *d.overtimeText : QString();
     const bool dim = overdue && blinkDimmed(msIntoOverdue);
-    // Half-pixel steps of the bounce and quarter device pixels of arc are the smallest visible changes.
-    const double offset = overdue ? std::round(bounceOffsetAt(msIntoOverdue) * 2) / 2 : 0;
+    // Whole pixels of bounce and quarter device pixels of arc are the smallest changes worth a frame.
+    const double offset = overdue ? std::round(bounceOffsetAt(msIntoOverdue)) : 0;
     const double progress = d.restoring ? 0 : d.progress;
     const long units = std::lround(progress * timer::RING_CIRCUMFERENCE * devicePixelRatioF() * 4);
     if (d.mainText == m_main && overtime == m_overtime && overdue == m_overdue && dim == m_dim &&
@@ -56,6 +57,7 @@ void RingBlock::setDisplay(const TimerDisplay& d, qint64 msIntoOverdue) {
 
 void RingBlock::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.fillRect(rect(), Theme::card);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(0, topRoom + m_offset);
     const double r = timer::RING_RADIUS;

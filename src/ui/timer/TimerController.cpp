@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <limits>
 
 namespace rz {
 
@@ -40,6 +41,9 @@ TimerController::TimerController(DataAccess& access, RingTone& ring, const QStri
                                  QObject* parent)
     : QObject(parent), m_access(access), m_clock(access.clock()), m_alert(preferencesPath, ring) {
     m_model.tick(m_clock.nowMs());
+    m_endTimer.setSingleShot(true);
+    m_endTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_endTimer, &QTimer::timeout, this, &TimerController::frame);
 }
 
 TimerController::~TimerController() {
@@ -117,6 +121,12 @@ void TimerController::applyReload(ReloadResult&& r) {
 }
 
 void TimerController::afterModelChange() {
+    const auto& session = m_model.session();
+    const qint64 untilEnd = session ? session->endMs() - m_clock.nowMs() : -1;
+    if (untilEnd >= 0 && untilEnd < qint64(std::numeric_limits<int>::max()))
+        m_endTimer.start(int(untilEnd) + 1);
+    else
+        m_endTimer.stop();
     const bool wanted = m_model.wantsFrames();
     if (wanted != m_framesWanted) {
         m_framesWanted = wanted;

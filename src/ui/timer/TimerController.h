@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -118,6 +119,8 @@ private:
     UiCommandChannel* m_commands = nullptr;
     bool m_framesWanted = false;
     std::optional<std::tuple<bool, bool, std::optional<qint64>>> m_alertInputs;
+    // One wake-up at the planned end, so the alert rings even while no frames arrive (window hidden).
+    QTimer m_endTimer;
 };
 
 } // namespace rz

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace rz {
 
@@ -163,9 +164,25 @@ void TimerPage::refresh() {
 }
 
 void TimerPage::onTick() {
-    const TimerDisplay d = m_controller->display();
     const auto& session = m_controller->model().session();
-    const qint64 intoOverdue = session ? m_controller->nowMs() - session->endMs() : -1;
+    const qint64 now = m_controller->nowMs();
+    const qint64 intoOverdue = session ? now - session->endMs() : -1;
+    // Most frames change nothing visible: the second shown, a quarter pixel of arc (or, overdue, the
+    // blink and bounce) decide whether the texts are formatted and the ring asked to repaint at all.
+    if (session && !m_controller->isRestoring()) {
+        const bool overdue = intoOverdue >= 0;
+        const qint64 second = overdue ? intoOverdue / 1000 : (session->endMs() - now + 999) / 1000;
+        const long arc =
+            overdue ? -1 : long(session->progress(now) * timer::RING_CIRCUMFERENCE * 4 * devicePixelRatioF());
+        const qint64 motion =
+            overdue ? (intoOverdue % 800 >= 400) * 100 + qint64(RingBlock::bounceOffsetAt(intoOverdue) + 10.5)
+                    : 0;
+        const std::tuple<qint64, qint64, long, qint64> key{session->sessionId, second, arc, motion};
+        if (m_lastFrameKey == key && m_lastPhase == int(overdue ? TimerPhase::Overdue : TimerPhase::Running))
+            return;
+        m_lastFrameKey = key;
+    }
+    const TimerDisplay d = m_controller->display();
     m_ring->setDisplay(d, intoOverdue);
     const int phase = m_controller->isRestoring() ? -1 : int(d.phase);
     if (m_lastPhase != phase) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 class QHBoxLayout;
 class QLabel;
@@ -67,6 +68,7 @@ private:
     QLabel* m_hint;
     QString m_actionsKey;
     std::optional<int> m_lastPhase;
+    std::optional<std::tuple<qint64, qint64, long, qint64>> m_lastFrameKey;
     QPointer<ModalOverlay> m_interruption, m_reward, m_thoughts, m_petSelection, m_newEgg;
 };
 

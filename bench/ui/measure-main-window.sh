@@ -1,0 +1,60 @@
+#!/bin/sh
+# Measures the main window against the floor under Xvfb, the same way in the same run:
+#   start-up  exec to first paint (median of 5 runs)
+#   memory    peak resident set (VmHWM) 3 s after start-up, timer page shown
+#   CPU       share of one core over 20 s (utime + stime from /proc), per state
+# Usage: bench/ui/measure-main-window.sh BUILD_DIR   (a Release build is the meaningful one)
+set -eu
+BIN="${1:?usage: $0 BUILD_DIR}/bin"
+SECONDS_CPU="${CPU_SECONDS:-20}"
+TICKS=$(getconf CLK_TCK)
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+fi
+export QT_QPA_PLATFORM=xcb
+
+now_ns() { date +%s%N; }
+
+# start-up in ms of one run of a program with arguments
+startup_once() {
+    out=$(mktemp)
+    t0=$(now_ns)
+    "$@" >"$out" 2>/dev/null &
+    pid=$!
+    while ! grep -q first-paint "$out"; do sleep 0.01; done
+    t1=$(awk '/first-paint/ {print $2}' "$out")
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    rm -f "$out"
+    echo $(( (t1 - t0) / 1000000 ))
+}
+
+median5() {
+    for i in 1 2 3 4 5; do startup_once "$@"; done | sort -n | sed -n 3p
+}
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# peak RSS (MB) after start-up, then CPU % of one core over SECONDS_CPU
+steady() {
+    out=$(mktemp)
+    "$@" >"$out" 2>/dev/null &
+    pid=$!
+    while ! grep -q first-paint "$out"; do sleep 0.01; done
+    sleep 3
+    hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+    c0=$(cpu_ticks "$pid")
+    sleep "$SECONDS_CPU"
+    c1=$(cpu_ticks "$pid")
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    rm -f "$out"
+    echo "$((hwm / 1024)) $(awk -v d=$((c1 - c0)) -v t="$TICKS" -v s="$SECONDS_CPU" 'BEGIN {printf "%.2f", 100 * d / t / s}')"
+}
+
+echo "start-up (ms, median of 5): floor $(median5 "$BIN/rororoz-bench-floor")  main window $(median5 "$BIN/rororoz-bench-main-window" idle)"
+set -- $(steady "$BIN/rororoz-bench-floor"); echo "floor idle:            peak RSS ${1} MB, CPU ${2} %"
+set -- $(steady "$BIN/rororoz-bench-floor" --animate); echo "floor at 60 fps:       peak RSS ${1} MB, CPU ${2} %"
+for state in idle running overdue hidden; do
+    set -- $(steady "$BIN/rororoz-bench-main-window" "$state")
+    echo "main window $state: peak RSS ${1} MB, CPU ${2} %"
+done
