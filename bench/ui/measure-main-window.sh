@@ -16,13 +16,26 @@ export QT_QPA_PLATFORM=xcb
 
 now_ns() { date +%s%N; }
 
+# waits (at most 20 s) for the program writing to $1 to report its first paint
+wait_paint() {
+    n=0
+    while ! grep -q first-paint "$1"; do
+        n=$((n + 1))
+        if [ "$n" -gt 2000 ] || ! kill -0 "$2" 2>/dev/null; then
+            echo "no first paint from pid $2" >&2
+            exit 1
+        fi
+        sleep 0.01
+    done
+}
+
 # start-up in ms of one run of a program with arguments
 startup_once() {
     out=$(mktemp)
     t0=$(now_ns)
     "$@" >"$out" 2>/dev/null &
     pid=$!
-    while ! grep -q first-paint "$out"; do sleep 0.01; done
+    wait_paint "$out" "$pid"
     t1=$(awk '/first-paint/ {print $2}' "$out")
     kill "$pid"; wait "$pid" 2>/dev/null || true
     rm -f "$out"
@@ -40,7 +53,7 @@ steady() {
     out=$(mktemp)
     "$@" >"$out" 2>/dev/null &
     pid=$!
-    while ! grep -q first-paint "$out"; do sleep 0.01; done
+    wait_paint "$out" "$pid"
     sleep 3
     hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
     c0=$(cpu_ticks "$pid")

@@ -6,11 +6,17 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QPalette>
+#include <QWidget>
 
 namespace rz::Theme {
 
 QString fontFamily() {
     static const QString family = [] {
+        // An installed copy of the same face serves as well and spares parsing two large font files
+        // at start-up; the bundled copies are for machines without it.
+        const QString installed = QStringLiteral("Noto Sans CJK SC");
+        if (QFontDatabase::hasFamily(installed))
+            return installed;
         QStringList families;
         const QDir dir(assetPath(QStringLiteral("fonts")));
         const QStringList files =
@@ -37,6 +43,13 @@ QFont font(int pixelSize, int weight) {
     f.setWeight(QFont::Weight(weight));
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+void setTextColor(QWidget* widget, const QColor& color) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    widget->setPalette(p);
 }
 
 void apply(QApplication& app) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QApplication;
+class QWidget;
 
 namespace rz {
 
@@ -28,6 +29,8 @@ inline constexpr int cardRadius = 18;
 QString fontFamily();
 // A font of the UI family at a pixel size.
 QFont font(int pixelSize, int weight = QFont::Normal);
+// Sets a widget's text colour through its palette (cheaper than a style sheet).
+void setTextColor(QWidget* widget, const QColor& color);
 // Font, palette and the few style sheet rules of the whole application.
 void apply(QApplication& app);
 } // namespace Theme

@@ -99,7 +99,7 @@ SidePanel::SidePanel(TimerController& controller, QWidget* parent)
     m_petLine = new QLabel(petCard);
     m_petLine->setObjectName(QStringLiteral("petStats"));
     m_petLine->setFont(Theme::font(13));
-    m_petLine->setStyleSheet(QStringLiteral("color:#8A7264;"));
+    Theme::setTextColor(m_petLine, Theme::mutedText);
     m_xpBar = new EasingBar(petCard, 8);
     m_xpBar->setObjectName(QStringLiteral("petXpBar"));
     m_xpBar->setAccessibleName(QStringLiteral("经验值进度"));
@@ -136,7 +136,6 @@ SidePanel::SidePanel(TimerController& controller, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* holder = new QWidget;
-    holder->setAutoFillBackground(false);
     auto* holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
     m_list = new ThoughtList(holder);
@@ -144,14 +143,16 @@ SidePanel::SidePanel(TimerController& controller, QWidget* parent)
     m_empty->setObjectName(QStringLiteral("thoughtCardEmpty"));
     m_empty->setWordWrap(true);
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color:#8A7264;"));
+    Theme::setTextColor(m_empty, Theme::mutedText);
     m_empty->setMinimumHeight(120);
     holderLayout->addWidget(m_list);
     holderLayout->addWidget(m_empty);
     holderLayout->addStretch(1);
     scroll->setWidget(holder);
+    // The scroll area fills its widget by default; the rows sit on the card's white.
+    holder->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
-    holder->setStyleSheet(QStringLiteral("background:transparent;"));
+
     box->addWidget(scroll, 1);
     connect(m_list, &ThoughtList::completeRequested, this,
             [this](qint64 id) { m_controller.completeThought(id); });

@@ -29,7 +29,7 @@ QLabel* text(const QString& s, QWidget* parent, int px, int weight = QFont::Norm
     label->setFont(Theme::font(px, weight));
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color:%1;").arg(color.name()));
+    Theme::setTextColor(label, color);
     return label;
 }
 
@@ -306,7 +306,7 @@ ModalOverlay* thoughtList(QWidget* host, TimerController& controller) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* holder = new QWidget;
-    holder->setStyleSheet(QStringLiteral("background:transparent;"));
+
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 4, 0);
     auto* list = new ThoughtList(holder);
@@ -320,6 +320,8 @@ ModalOverlay* thoughtList(QWidget* host, TimerController& controller) {
     layout->addWidget(empty);
     layout->addStretch(1);
     scroll->setWidget(holder);
+    // The scroll area fills its widget by default; the rows sit on the card's white.
+    holder->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     o->body()->addWidget(scroll, 1);
     auto refresh = [list, empty, scroll, o, &controller] {

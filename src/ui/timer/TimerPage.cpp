@@ -36,7 +36,7 @@ TimerPage::TimerPage(DataAccess& access, RingTone& ring, const QString& preferen
     auto* subtitle = new QLabel(QStringLiteral("完成一个番茄钟，宠物蛋就会继续孵化并成长。"), this);
     subtitle->setObjectName(QStringLiteral("pageSubtitle"));
     subtitle->setFont(Theme::font(14));
-    subtitle->setStyleSheet(QStringLiteral("color:#8A7264;"));
+    Theme::setTextColor(subtitle, Theme::mutedText);
     auto* header = new QVBoxLayout;
     header->setSpacing(4);
     header->addWidget(title);
@@ -109,7 +109,7 @@ TimerPage::TimerPage(DataAccess& access, RingTone& ring, const QString& preferen
     m_day = new QLabel(dayCard);
     m_day->setObjectName(QStringLiteral("dayOfMonth"));
     m_day->setFont(Theme::font(40, QFont::Black));
-    m_day->setStyleSheet(QStringLiteral("color:#E94B35;"));
+    Theme::setTextColor(m_day, Theme::brand);
     m_hint = new QLabel(dayCard);
     m_hint->setObjectName(QStringLiteral("bonusHint"));
     m_hint->setFont(Theme::font(15, QFont::Medium));
@@ -189,9 +189,8 @@ void TimerPage::onTick() {
         // The time ran out (or the phase moved otherwise): texts and buttons follow.
         m_lastPhase = phase;
         m_phaseLine->setText(m_controller->phaseLine());
-        m_phaseLine->setStyleSheet(d.phase == TimerPhase::Overdue && !d.restoring
-                                       ? QStringLiteral("color:#d85230;")
-                                       : QStringLiteral("color:#3A2A22;"));
+        Theme::setTextColor(m_phaseLine,
+                            d.phase == TimerPhase::Overdue && !d.restoring ? Theme::alert : Theme::text);
         rebuildActions();
         m_side->refresh();
     }
