@@ -7,6 +7,8 @@
 #include "ui/mini/MiniTimerWindow.h"
 #include "ui/mini/OpenMiniTimer.h"
 #include "ui/shell/MainWindow.h"
+#include "updates/UpdateFlow.h"
+#include "updates/UpdaterService.h"
 
 #include <QApplication>
 #include <memory>
@@ -21,6 +23,17 @@ int main(int argc, char** argv) {
             context = std::make_unique<rz::AppContext>(
                 rz::AppContext{h.shell(), h.sql(), rz::SystemClock::instance(), random, h.configDirectory()});
             auto* main = new rz::MainWindow(*context);
+            // The main window's root owns the update flow; the start-up check runs once, and only in a
+            // build that can update itself.
+            auto* flow = new rz::UpdateFlow(h.findService<rz::UpdaterService>(), context->clock,
+                                            QString::fromLatin1(rz::AppConfig::mainWindowLabel), main);
+            context->updateFlow = flow;
+            main->onCheckForUpdates = [flow](const QString& reason) {
+                if (reason == QLatin1String("startup"))
+                    flow->runStartupCheck();
+                else
+                    flow->checkForUpdates(reason);
+            };
             main->onOpenMiniTimer = [&h] { rz::openMiniTimer(h.shell()); };
             return main;
         });
