@@ -172,4 +172,14 @@ TodaySnapshot loadTodaySnapshot(DomainContext& ctx) {
     return snapshot;
 }
 
+CompletionInput makeCompletionInput(int completedPomodoroCount, int inboxCountNow, int inboxCountAtStart,
+                                    qint64 elapsedMs, bool full) {
+    CompletionInput in;
+    in.todayPomodoroIndex = completedPomodoroCount + 1;
+    in.thoughtCount = std::max(0, inboxCountNow - inboxCountAtStart);
+    in.isFullComplete = full;
+    in.completedMinutes = int(std::max<qint64>(0, elapsedMs) / 60000);
+    return in;
+}
+
 } // namespace rz

@@ -18,6 +18,11 @@ struct CompletionInput {
     int completedMinutes = 0;   // whole minutes since the start
 };
 
+// The input of a completion as a timer view builds it: its snapshot's count + 1, the inbox items written
+// since that view started the session (never below 0), and the time since the start.
+CompletionInput makeCompletionInput(int completedPomodoroCount, int inboxCountNow, int inboxCountAtStart,
+                                    qint64 elapsedMs, bool full);
+
 struct XpReward {
     int xp = 0;
     double multiplier = 0;

@@ -1,5 +1,7 @@
 #include "domain/OverdueAlert.h"
 
+#include "domain/TimerModel.h"
+
 #include <QSettings>
 #include <cmath>
 
@@ -70,6 +72,15 @@ bool OverdueAlert::evaluate(bool overdue, bool soundEnabled, std::optional<qint6
     if (soundEnabled)
         m_ring.play();
     return true;
+}
+
+void OverdueAlert::follow(const TimerModel& model) {
+    const auto inputs =
+        std::make_tuple(model.phase() == TimerPhase::Overdue, model.soundEnabled(), model.overdueSessionId());
+    if (m_followed && *m_followed == inputs)
+        return;
+    m_followed = inputs;
+    evaluate(std::get<0>(inputs), std::get<1>(inputs), std::get<2>(inputs));
 }
 
 } // namespace rz

@@ -6,8 +6,11 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace rz {
+
+class TimerModel;
 
 // Sessions already handled in this process, shared by every view (the main and the mini window).
 class HandledOverdueSessions {
@@ -35,6 +38,10 @@ public:
     // Returns true when this evaluation handled the session (and rang if sound was on).
     bool evaluate(bool overdue, bool soundEnabled, std::optional<qint64> sessionId);
 
+    // Evaluates the view's model, but only when the phase, the sound flag or the session id changed
+    // since the last call.
+    void follow(const TimerModel& model);
+
     // The stored last handled id; none when missing, empty, not a finite number or unreadable.
     std::optional<double> persistedSessionId() const;
 
@@ -46,6 +53,7 @@ private:
     HandledOverdueSessions& m_handled;
     bool m_viewHandled = false;
     std::optional<qint64> m_lastSeen;
+    std::optional<std::tuple<bool, bool, std::optional<qint64>>> m_followed;
 };
 
 } // namespace rz

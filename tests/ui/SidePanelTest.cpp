@@ -155,6 +155,8 @@ TEST_F(SidePanelTest, PetSelectionShowsOwnedPetsAndChoosingOneMakesItTheDisplayP
 TEST_F(SidePanelTest, NamedControlsCarryTheirNamesForAssistiveTechnology) {
     claimPet();
     openWindow();
+    // The start button appears once the first load has come back.
+    ASSERT_TRUE(waitFor([&] { return byAccessibleName(QStringLiteral("开始专注")) != nullptr; }));
     for (const char* name : {"开始专注", "今日回顾", "打开小窗", "添加杂念...", "发送杂念", "经验值进度",
                              "查看更多", "番茄时钟", "宠物图鉴", "宠物家园", "设置", "Rororoz"})
         EXPECT_TRUE(byAccessibleName(QString::fromUtf8(name))) << name;

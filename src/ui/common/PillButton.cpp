@@ -54,6 +54,10 @@ void PillButton::paintEvent(QPaintEvent*) {
         fill = Theme::success;
         fg = Qt::white;
         break;
+    case Kind::Alert:
+        fill = Theme::alert;
+        fg = Qt::white;
+        break;
     case Kind::Secondary:
         fill = Theme::card;
         fg = Theme::text;

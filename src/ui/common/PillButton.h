@@ -9,7 +9,7 @@ namespace rz {
 class PillButton : public QPushButton {
     Q_OBJECT
 public:
-    enum class Kind { Primary, Success, Secondary, Text };
+    enum class Kind { Primary, Success, Alert, Secondary, Text };
     PillButton(const QString& text, Kind kind, QWidget* parent = nullptr);
 
     Kind kind() const { return m_kind; }

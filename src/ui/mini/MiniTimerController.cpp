@@ -124,12 +124,7 @@ void MiniTimerController::frame() {
 }
 
 void MiniTimerController::evaluateAlert() {
-    const auto inputs = std::make_tuple(m_model.phase() == TimerPhase::Overdue, m_model.soundEnabled(),
-                                        m_model.overdueSessionId());
-    if (m_alertInputs && *m_alertInputs == inputs)
-        return;
-    m_alertInputs = inputs;
-    m_alert.evaluate(std::get<0>(inputs), std::get<1>(inputs), std::get<2>(inputs));
+    m_alert.follow(m_model);
 }
 
 void MiniTimerController::broadcast() {
@@ -138,12 +133,8 @@ void MiniTimerController::broadcast() {
 }
 
 CompletionInput MiniTimerController::completionInput(qint64 elapsedMs, bool full) const {
-    CompletionInput in;
-    in.todayPomodoroIndex = m_snapshot.completedPomodoroCount + 1;
-    in.thoughtCount = std::max(0, int(m_snapshot.inboxItems.size()) - m_baselineInboxCount);
-    in.isFullComplete = full;
-    in.completedMinutes = int(elapsedMs / 60000);
-    return in;
+    return makeCompletionInput(m_snapshot.completedPomodoroCount, int(m_snapshot.inboxItems.size()),
+                               m_baselineInboxCount, elapsedMs, full);
 }
 
 void MiniTimerController::start() {

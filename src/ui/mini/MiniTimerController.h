@@ -109,7 +109,6 @@ private:
     ChangeBroadcast* m_changes = nullptr;
     UiCommandChannel* m_commands = nullptr;
     bool m_framesWanted = false;
-    std::optional<std::tuple<bool, bool, std::optional<qint64>>> m_alertInputs;
     // Frames stop while the window is hidden; this one wake-up at the planned end still rings the alert.
     QTimer m_endTimer;
 };

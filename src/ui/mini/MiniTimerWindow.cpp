@@ -257,7 +257,7 @@ QWidget* MiniTimerWindow::buildTimerPage() {
     auto* overdue = new QHBoxLayout(m_overdueControls);
     overdue->setContentsMargins(0, 0, 0, 0);
     overdue->setSpacing(6);
-    auto* complete = pill(QStringLiteral("任务完成"), PillButton::Kind::Primary, "miniComplete", page);
+    auto* complete = pill(QStringLiteral("任务完成"), PillButton::Kind::Alert, "miniComplete", page);
     m_thoughtList =
         pill(QStringLiteral("打开杂念列表(0)"), PillButton::Kind::Secondary, "miniThoughtList", page);
     connect(complete, &QPushButton::clicked, m_controller, &MiniTimerController::completeTask);

@@ -118,7 +118,6 @@ private:
     ChangeBroadcast* m_changes = nullptr;
     UiCommandChannel* m_commands = nullptr;
     bool m_framesWanted = false;
-    std::optional<std::tuple<bool, bool, std::optional<qint64>>> m_alertInputs;
     // One wake-up at the planned end, so the alert rings even while no frames arrive (window hidden).
     QTimer m_endTimer;
 };
