@@ -30,22 +30,9 @@ struct Loaded {
 
 MiniTimerController::MiniTimerController(DataAccess& access, Shell& shell, RingTone& ring,
                                          const QString& preferencesPath, QObject* parent)
-    : QObject(parent), m_access(access), m_shell(shell), m_clock(access.clock()),
-      m_alert(preferencesPath, ring) {
-    m_model.tick(m_clock.nowMs());
-    m_endTimer.setSingleShot(true);
-    connect(&m_endTimer, &QTimer::timeout, this, [this] {
-        m_model.tick(m_clock.nowMs());
-        afterModelChange();
-    });
-}
+    : TimerViewController(access, ring, preferencesPath, parent), m_shell(shell) {}
 
-MiniTimerController::~MiniTimerController() {
-    if (m_changes)
-        m_changes->close();
-    if (m_commands)
-        m_commands->close();
-}
+MiniTimerController::~MiniTimerController() = default;
 
 void MiniTimerController::open() {
     m_changes = new ChangeBroadcast([this] { reload(); }, this);
@@ -94,47 +81,6 @@ void MiniTimerController::applyLoad(const std::optional<TodaySnapshot>& snapshot
         m_mode = Mode::Timer;
     m_snapshot = std::move(next);
     afterModelChange();
-}
-
-void MiniTimerController::afterModelChange() {
-    const auto& session = m_model.session();
-    if (session && m_model.phase() == TimerPhase::Running)
-        m_endTimer.start(
-            int(std::clamp<qint64>(session->endMs() - m_clock.nowMs() + 1, 0, 24 * 3600 * 1000)));
-    else
-        m_endTimer.stop();
-    const bool wanted = m_model.wantsFrames();
-    if (wanted != m_framesWanted) {
-        m_framesWanted = wanted;
-        Q_EMIT framesWantedChanged(wanted);
-    }
-    Q_EMIT changed();
-    evaluateAlert();
-}
-
-void MiniTimerController::clearSession() {
-    m_model.clearSession();
-    afterModelChange();
-}
-
-void MiniTimerController::frame() {
-    m_model.tick(m_clock.nowMs());
-    Q_EMIT ticked();
-    evaluateAlert();
-}
-
-void MiniTimerController::evaluateAlert() {
-    m_alert.follow(m_model);
-}
-
-void MiniTimerController::broadcast() {
-    if (m_changes)
-        m_changes->broadcast();
-}
-
-CompletionInput MiniTimerController::completionInput(qint64 elapsedMs, bool full) const {
-    return makeCompletionInput(m_snapshot.completedPomodoroCount, int(m_snapshot.inboxItems.size()),
-                               m_baselineInboxCount, elapsedMs, full);
 }
 
 void MiniTimerController::start() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/TimerViewController.h"
+
 #include "domain/FocusSessions.h"
 #include "domain/OverdueAlert.h"
 #include "domain/TimerModel.h"
@@ -23,7 +25,7 @@ class UiCommandChannel;
 // The mini timer window's state and algorithms: the snapshot, the clock model, the phase's actions, the
 // interruption form's mode and the stray-thought field's send. No widgets. It runs the same session as
 // the timer page and stays in step with it through the change notice; it shows no reward and no pet.
-class MiniTimerController : public QObject {
+class MiniTimerController : public TimerViewController {
     Q_OBJECT
 public:
     enum class Mode { Timer, Interrupt };
@@ -54,34 +56,17 @@ public:
     // The home button: the main window comes forward, if it exists.
     void showMainWindow();
 
-    // A display frame: advances the clock and re-evaluates the alert.
-    void frame();
-
     Mode mode() const { return m_mode; }
     const QString& interruptionType() const { return m_interruptionType; }
-    const TimerModel& model() const { return m_model; }
-    TimerPhase phase() const { return m_model.phase(); }
-    TimerDisplay display() const { return m_model.display(); }
-    const TodaySnapshot& snapshot() const { return m_snapshot; }
-    bool completionInFlight() const { return m_completionInFlight; }
-    int baselineInboxCount() const { return m_baselineInboxCount; }
-    bool hasSession() const { return m_model.session().has_value(); }
     QString statusText() const;
     StatusLook statusLook() const;
     // "打开杂念列表(" with the count of today's open stray thoughts and ")".
     QString thoughtListLabel() const;
-    // What an ending action passes for a session that has run `elapsedMs`: thoughts written since this
-    // window's start count, those open before it do not.
-    CompletionInput completionInput(qint64 elapsedMs, bool full) const;
 
     // Delay between bringing the main window forward and the "show-thoughts" command.
     static constexpr int showThoughtsDelayMs = 300;
 
 Q_SIGNALS:
-    // The shown data changed: redraw everything.
-    void changed();
-    void ticked();
-    void framesWantedChanged(bool wanted);
     // The interruption form opened (its note is cleared and its field takes the focus) or closed.
     void interruptionFormOpened();
     void interruptionSent();
@@ -89,28 +74,12 @@ Q_SIGNALS:
 
 private:
     void applyLoad(const std::optional<TodaySnapshot>& snapshot, const std::optional<UserSettings>& settings);
-    void afterModelChange();
-    void clearSession();
-    void evaluateAlert();
-    void broadcast();
     // Steps 1 to 4 of "任务完成"; `after` runs once reloaded and the notice is sent.
     void complete(std::function<void()> after);
 
-    DataAccess& m_access;
     Shell& m_shell;
-    const Clock& m_clock;
-    OverdueAlert m_alert;
-    TimerModel m_model;
-    TodaySnapshot m_snapshot;
     Mode m_mode = Mode::Timer;
     QString m_interruptionType = QStringLiteral("internal");
-    bool m_completionInFlight = false;
-    int m_baselineInboxCount = 0;
-    ChangeBroadcast* m_changes = nullptr;
-    UiCommandChannel* m_commands = nullptr;
-    bool m_framesWanted = false;
-    // Frames stop while the window is hidden; this one wake-up at the planned end still rings the alert.
-    QTimer m_endTimer;
 };
 
 } // namespace rz

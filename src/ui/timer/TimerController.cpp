@@ -39,19 +39,9 @@ void logFailure(const QString& what, const QString& error) {
 
 TimerController::TimerController(DataAccess& access, RingTone& ring, const QString& preferencesPath,
                                  QObject* parent)
-    : QObject(parent), m_access(access), m_clock(access.clock()), m_alert(preferencesPath, ring) {
-    m_model.tick(m_clock.nowMs());
-    m_endTimer.setSingleShot(true);
-    m_endTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_endTimer, &QTimer::timeout, this, &TimerController::frame);
-}
+    : TimerViewController(access, ring, preferencesPath, parent) {}
 
-TimerController::~TimerController() {
-    if (m_changes)
-        m_changes->close();
-    if (m_commands)
-        m_commands->close();
-}
+TimerController::~TimerController() = default;
 
 void TimerController::open() {
     m_changes = new ChangeBroadcast([this] { reload(); }, this);
@@ -120,47 +110,6 @@ void TimerController::applyReload(ReloadResult&& r) {
     afterModelChange();
 }
 
-void TimerController::afterModelChange() {
-    const auto& session = m_model.session();
-    const qint64 untilEnd = session ? session->endMs() - m_clock.nowMs() : -1;
-    if (untilEnd >= 0 && untilEnd < qint64(std::numeric_limits<int>::max()))
-        m_endTimer.start(int(untilEnd) + 1);
-    else
-        m_endTimer.stop();
-    const bool wanted = m_model.wantsFrames();
-    if (wanted != m_framesWanted) {
-        m_framesWanted = wanted;
-        Q_EMIT framesWantedChanged(wanted);
-    }
-    Q_EMIT changed();
-    evaluateAlert();
-}
-
-void TimerController::setSessionCleared() {
-    m_model.clearSession();
-    afterModelChange();
-}
-
-void TimerController::frame() {
-    m_model.tick(m_clock.nowMs());
-    Q_EMIT ticked();
-    evaluateAlert();
-}
-
-void TimerController::evaluateAlert() {
-    m_alert.follow(m_model);
-}
-
-void TimerController::broadcast() {
-    if (m_changes)
-        m_changes->broadcast();
-}
-
-CompletionInput TimerController::completionInput(qint64 elapsedMs, bool full) const {
-    return makeCompletionInput(m_snapshot.completedPomodoroCount, int(m_snapshot.inboxItems.size()),
-                               m_baselineInboxCount, elapsedMs, full);
-}
-
 void TimerController::start() {
     if (!m_displayPet || m_completionInFlight)
         return;
@@ -190,7 +139,7 @@ void TimerController::completeTask() {
     const bool full = elapsed >= session->durationMs;
     const CompletionInput input = completionInput(elapsed, full);
     m_completionInFlight = true;
-    setSessionCleared();
+    clearSession();
     auto finish = [this] {
         m_completionInFlight = false;
         broadcast();
@@ -215,7 +164,7 @@ void TimerController::finishEarly() {
         return;
     const qint64 elapsed = std::max<qint64>(m_clock.nowMs() - session->startedAtMs, 0);
     const CompletionInput input = completionInput(elapsed, false);
-    setSessionCleared();
+    clearSession();
     auto failed = [this](const QString& error) {
         logFailure(QStringLiteral("Early finish failed:"), error);
         reload([this] { broadcast(); });
@@ -241,7 +190,7 @@ void TimerController::finishEarly() {
 }
 
 void TimerController::sendInterruption(const QString& type, const QString& note, std::function<void()> sent) {
-    setSessionCleared();
+    clearSession();
     auto after = [this, sent = std::move(sent)] {
         if (sent)
             sent();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/TimerViewController.h"
+
 #include "domain/FocusSessions.h"
 #include "domain/OverdueAlert.h"
 #include "domain/TimerModel.h"
@@ -25,7 +27,7 @@ class UiCommandChannel;
 // The timer page's state and algorithms, side panel included: the snapshot, the display pet, the clock
 // model, the ending actions and the stray-thought operations. No widgets: the view draws what it holds
 // and forwards the user's actions. Everything here is discarded with the page.
-class TimerController : public QObject {
+class TimerController : public TimerViewController {
     Q_OBJECT
 public:
     TimerController(DataAccess& access, RingTone& ring, const QString& preferencesPath,
@@ -58,24 +60,13 @@ public:
     void dropOnto(qint64 targetId);
     std::optional<qint64> draggedItem() const { return m_dragged; }
 
-    // A display frame: advances the clock and re-evaluates the alert.
-    void frame();
-
     // What the view reads.
-    const TimerModel& model() const { return m_model; }
-    TimerPhase phase() const { return m_model.phase(); }
-    bool isRestoring() const { return m_model.isRestoring(); }
-    TimerDisplay display() const { return m_model.display(); }
-    const TodaySnapshot& snapshot() const { return m_snapshot; }
     const std::optional<PetRecord>& displayPet() const { return m_displayPet; }
     const std::vector<PetRecord>& unlockedPets() const { return m_unlocked; }
-    bool completionInFlight() const { return m_completionInFlight; }
-    int baselineInboxCount() const { return m_baselineInboxCount; }
     QString phaseLine() const;
     QString bonusHint() const;
     QString dayOfMonth() const;
     QString pictureTooltip() const;
-    qint64 nowMs() const { return m_model.nowMs(); }
 
     // The order after dropping `dragged` onto `target`: taken out and put at the target's index.
     static std::optional<std::vector<qint64>> reorderedIds(const std::vector<ThoughtRecord>& items,
@@ -83,11 +74,6 @@ public:
     static QString bonusHintFor(int completedCount, bool inboxEmpty);
 
 Q_SIGNALS:
-    // The shown data changed: redraw everything.
-    void changed();
-    // The clock advanced by a frame.
-    void ticked();
-    void framesWantedChanged(bool wanted);
     void rewardReady(int xp, bool early);
     void newEggClaimed(const QString& name);
     void showThoughtsRequested();
@@ -99,27 +85,10 @@ Q_SIGNALS:
 private:
     struct ReloadResult;
     void applyReload(ReloadResult&& result);
-    void setSessionCleared();
-    void afterModelChange();
-    void evaluateAlert();
-    void broadcast();
-    CompletionInput completionInput(qint64 elapsedMs, bool full) const;
 
-    DataAccess& m_access;
-    const Clock& m_clock;
-    OverdueAlert m_alert;
-    TimerModel m_model;
-    TodaySnapshot m_snapshot;
     std::optional<PetRecord> m_displayPet;
     std::vector<PetRecord> m_unlocked;
-    int m_baselineInboxCount = 0;
-    bool m_completionInFlight = false;
     std::optional<qint64> m_dragged;
-    ChangeBroadcast* m_changes = nullptr;
-    UiCommandChannel* m_commands = nullptr;
-    bool m_framesWanted = false;
-    // One wake-up at the planned end, so the alert rings even while no frames arrive (window hidden).
-    QTimer m_endTimer;
 };
 
 } // namespace rz
