@@ -2,25 +2,14 @@
 
 #include "ui/common/TimerViewController.h"
 
-#include "domain/FocusSessions.h"
-#include "domain/OverdueAlert.h"
-#include "domain/TimerModel.h"
-
-#include <QObject>
 #include <QString>
-#include <QTimer>
 #include <functional>
 #include <optional>
-#include <tuple>
 
 namespace rz {
 
-class ChangeBroadcast;
-class Clock;
 class DataAccess;
-class RingTone;
 class Shell;
-class UiCommandChannel;
 
 // The mini timer window's state and algorithms: the snapshot, the clock model, the phase's actions, the
 // interruption form's mode and the stray-thought field's send. No widgets. It runs the same session as

@@ -2,27 +2,17 @@
 
 #include "ui/common/TimerViewController.h"
 
-#include "domain/FocusSessions.h"
-#include "domain/OverdueAlert.h"
-#include "domain/TimerModel.h"
 #include "persistence/Records.h"
 #include "persistence/UserSettings.h"
 
-#include <QObject>
 #include <QString>
-#include <QTimer>
 #include <functional>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 namespace rz {
 
-class ChangeBroadcast;
-class Clock;
 class DataAccess;
-class RingTone;
-class UiCommandChannel;
 
 // The timer page's state and algorithms, side panel included: the snapshot, the display pet, the clock
 // model, the ending actions and the stray-thought operations. No widgets: the view draws what it holds
