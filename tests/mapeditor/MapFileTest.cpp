@@ -121,7 +121,7 @@ TEST(MapFile, DamagedFilesGiveAClearError) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_TRUE(f.resize(kMaxMapFileBytes + 1));
     f.close();
-    EXPECT_EQ(importMapFile(huge).error, QStringLiteral("文件过大: %1 (上限 16 MiB)").arg(huge));
+    EXPECT_EQ(importMapFile(huge).error, QStringLiteral("文件过大: %1 (上限 1 MiB)").arg(huge));
 
     if (::geteuid() != 0) { // root reads any file
         const QString locked = writeFile(dir, QStringLiteral("locked.json"), shippedMap());

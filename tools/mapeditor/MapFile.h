@@ -9,8 +9,9 @@
 
 namespace rz::mapeditor {
 
-// Map files larger than this are refused unread: a full map of 400 pairs is about 12 KiB.
-inline constexpr qint64 kMaxMapFileBytes = 16 * 1024 * 1024;
+// Map files larger than this are refused unread. A full map of 400 pairs is about 12 KiB; a file at
+// the cap already takes some 20 MiB to parse (the parsed tree is about twenty times the text).
+inline constexpr qint64 kMaxMapFileBytes = 1024 * 1024;
 
 // What importing a map file gives: either the error text shown to the user, or the pairs to block.
 struct ImportResult {
