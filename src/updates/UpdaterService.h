@@ -43,6 +43,11 @@ public:
     using Launcher = std::function<bool(const QString& program)>;
     void setLauncher(Launcher launcher) { m_launch = std::move(launcher); }
 
+    // Runs on the worker after the package is verified and before anything is replaced (a backup of
+    // the database); a returned cause fails the installation with nothing changed.
+    using BeforeInstall = std::function<std::optional<QString>()>;
+    void setBeforeInstall(BeforeInstall hook) { m_beforeInstall = std::move(hook); }
+
     const UpdaterSettings& settings() const { return m_settings; }
 
 private:
@@ -55,6 +60,7 @@ private:
     QNetworkAccessManager* m_network;
     ExitHandler m_exit;
     Launcher m_launch;
+    BeforeInstall m_beforeInstall;
     bool m_installing = false;
     InstallDone m_installDone;
     std::thread m_worker;
