@@ -10,9 +10,12 @@
 #include "host/SqlHostService.h"
 #include "host/Tray.h"
 #include "host/WindowPlacementStore.h"
+#include "persistence/Backup.h"
 #include "updates/UpdaterService.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -53,8 +56,20 @@ void AppHost::build() {
     m_shell->setRestartHandler([this] { processControl().restart(); });
     // After an update the updater starts the new version; this process then ends the normal way, so
     // window placements are written as on any quit.
-    if (auto* updater = findService<UpdaterService>())
+    if (auto* updater = findService<UpdaterService>()) {
         updater->setExitHandler([this](int) { quit(); });
+        // The database is copied before any update replaces the program that reads it.
+        const QString database = sql().pathForUrl(QString::fromLatin1(AppConfig::databaseUrl));
+        const BackupPolicy backups{backupFolder(m_configDirectory), QFileInfo(database).completeBaseName()};
+        updater->setBeforeInstall([database, backups]() -> std::optional<QString> {
+            try {
+                backupDatabaseFile(database, QDateTime::currentMSecsSinceEpoch(), backups);
+                return std::nullopt;
+            } catch (const SqlError& e) {
+                return e.message();
+            }
+        });
+    }
     m_shell->setWindowFactory(m_windowFactory);
     if (auto* placements = findService<WindowPlacementStore>()) {
         placements->setOpenWindows([this] { return m_shell->windows(); });
@@ -149,8 +164,8 @@ QWidget* AppHost::mainWindow() const {
 
 namespace {
 
+// One plain line on standard error, whatever the logging rules and message pattern say.
 int fatal(const QString& message) {
-    qCCritical(lcHost).noquote() << message;
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     std::fflush(stderr);
     return 1;
