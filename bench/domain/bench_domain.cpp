@@ -29,12 +29,9 @@
 #include <unistd.h>
 
 using namespace rz;
+using namespace rz::bench;
 
 namespace {
-
-using bench::fillFiveYearHistory;
-const QTimeZone zone = bench::historyZone();
-const qint64 nowMs = bench::historyNowMs();
 
 // One database with its service, store and context, kept for the whole run.
 struct History {

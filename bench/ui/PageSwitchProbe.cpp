@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
     const int runs = std::max(1, app.arguments().value(1, QStringLiteral("15")).toInt());
 
     rz::snapshots::SnapshotEnv env(QString(), QSize(1280, 860));
-    env.clock.setTimeZone(rz::bench::historyZone());
-    env.clock.setMs(rz::bench::historyNowMs());
+    env.clock.setTimeZone(rz::bench::zone);
+    env.clock.setMs(rz::bench::nowMs);
     env.access->runSync([](rz::DomainContext& ctx) {
         rz::ensureStarterPets(ctx);
         rz::claimRandomPet(ctx);
