@@ -7,6 +7,7 @@
 #include "persistence/UserSettings.h"
 #include "ui/common/RingTonePlayer.h"
 #include "ui/common/Theme.h"
+#include "ui/habitat/HabitatPage.h"
 #include "ui/shell/NavRail.h"
 #include "ui/shell/PagePlaceholder.h"
 #include "ui/timer/TimerPage.h"
@@ -134,6 +135,8 @@ QWidget* MainWindow::createPage(const QString& pageId) {
         };
         return new TimerPage(*m_access, *m_tone, uiPreferencesPath(m_ctx.configDirectory), hooks);
     }
+    if (pageId == QLatin1String("habitat"))
+        return new HabitatPage(*m_access, &m_ctx.random);
     auto* page = new PagePlaceholder(pageId, pageTitle(pageId));
     if (pageId == QLatin1String("today-review")) {
         const QString back = m_reviewBackTarget;
