@@ -8,6 +8,7 @@
 #include "ui/common/RingTonePlayer.h"
 #include "ui/common/Theme.h"
 #include "ui/datacenter/DataCenterPage.h"
+#include "ui/habitat/HabitatPage.h"
 #include "ui/petdex/PetdexPage.h"
 #include "ui/review/ReviewPage.h"
 #include "ui/shell/NavRail.h"
@@ -139,6 +140,8 @@ QWidget* MainWindow::createPage(const QString& pageId) {
     }
     if (pageId == QLatin1String("petdex"))
         return new PetdexPage(*m_access);
+    if (pageId == QLatin1String("habitat"))
+        return new HabitatPage(*m_access, &m_ctx.random);
     if (pageId == QLatin1String("today-review")) {
         const QString back = m_reviewBackTarget;
         return new ReviewPage(
