@@ -9,6 +9,7 @@
 #include "host/SignalWatcher.h"
 #include "host/SqlHostService.h"
 #include "host/Tray.h"
+#include "host/UpdaterHostService.h"
 #include "host/WindowPlacementStore.h"
 #include "updates/UpdaterService.h"
 
@@ -38,7 +39,7 @@ void AppHost::registerDefaultServices() {
     registerService(std::make_unique<ProcessControl>());
     registerService(std::make_unique<SqlHostService>(m_configDirectory, appMigrations(),
                                                      QString::fromLatin1(AppConfig::databaseUrl)));
-    registerService(std::make_unique<UpdaterService>());
+    registerService(std::make_unique<UpdaterHostService>(std::make_unique<UpdaterService>()));
     registerService(std::make_unique<WindowPlacementStore>(m_configDirectory));
 }
 
@@ -53,8 +54,8 @@ void AppHost::build() {
     m_shell->setRestartHandler([this] { processControl().restart(); });
     // After an update the updater starts the new version; this process then ends the normal way, so
     // window placements are written as on any quit.
-    if (auto* updater = findService<UpdaterService>())
-        updater->setExitHandler([this](int) { quit(); });
+    if (auto* updater = findService<UpdaterHostService>())
+        updater->service().setExitHandler([this](int) { quit(); });
     m_shell->setWindowFactory(m_windowFactory);
     if (auto* placements = findService<WindowPlacementStore>()) {
         placements->setOpenWindows([this] { return m_shell->windows(); });
@@ -137,6 +138,11 @@ SqlService& AppHost::sql() {
 
 ProcessControl& AppHost::processControl() {
     return *findService<ProcessControl>();
+}
+
+UpdaterService* AppHost::updater() {
+    auto* wrapper = findService<UpdaterHostService>();
+    return wrapper ? &wrapper->service() : nullptr;
 }
 
 LinkOpener& AppHost::linkOpener() {
