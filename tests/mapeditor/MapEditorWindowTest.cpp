@@ -216,4 +216,26 @@ TEST_F(MapEditorWindowTest, ResetClearsEveryCell) {
     EXPECT_EQ(window.statusText(), QStringLiteral("已重置: 所有格子已清空"));
 }
 
+TEST_F(MapEditorWindowTest, KeyboardAloneMovesTheCursorAndPaints) {
+    canvas()->setFocus();
+    QTest::keyClick(canvas(), Qt::Key_Down); // shows the cursor where it starts
+    QTest::keyClick(canvas(), Qt::Key_Down);
+    QTest::keyClick(canvas(), Qt::Key_Right);
+    EXPECT_EQ(window.cursorCell(), (Cell{11, 11}));
+    QTest::keyClick(canvas(), Qt::Key_Space);
+    QTest::keyClick(canvas(), Qt::Key_Up);
+    QTest::keyClick(canvas(), Qt::Key_Return);
+    EXPECT_EQ(window.map().blockedCells(), (std::vector<Cell>{{11, 11}, {10, 11}}));
+    EXPECT_TRUE(canvas()->accessibleDescription().startsWith(QStringLiteral("格子 10,11: 障碍")));
+
+    for (int i = 0; i < 25; ++i) // stops at the edge, the view following the cursor
+        QTest::keyClick(canvas(), Qt::Key_Right);
+    EXPECT_EQ(window.cursorCell(), (Cell{10, 19}));
+    const QRectF seen = canvas()->mapToScene(canvas()->viewport()->rect()).boundingRect();
+    EXPECT_TRUE(seen.contains(GridMapData::cell_to_world({10, 19})));
+
+    QTest::keyClick(canvas(), Qt::Key_Plus);
+    EXPECT_EQ(window.statusText(), QStringLiteral("模式: 绘制 | 缩放: 1.1"));
+}
+
 } // namespace

@@ -51,6 +51,7 @@ void MapCanvas::applyCamera() {
 }
 
 void MapCanvas::mousePressEvent(QMouseEvent* event) {
+    Q_EMIT pointerUsed();
     if (event->button() == Qt::LeftButton) {
         m_painting = true;
         Q_EMIT paintRequested(mapToScene(event->position().toPoint()));
@@ -91,18 +92,29 @@ void MapCanvas::wheelEvent(QWheelEvent* event) {
 
 void MapCanvas::keyPressEvent(QKeyEvent* event) {
     const double step = kKeyPanStep / zoom();
+    const bool pan = event->modifiers().testFlag(Qt::ShiftModifier);
+    struct Arrow {
+        int key;
+        int rows;
+        int cols;
+    };
+    static constexpr Arrow kArrows[] = {
+        {Qt::Key_Up, -1, 0}, {Qt::Key_Down, 1, 0}, {Qt::Key_Left, 0, -1}, {Qt::Key_Right, 0, 1}};
+    for (const Arrow& a : kArrows) {
+        if (event->key() != a.key)
+            continue;
+        if (pan) // on the screen: up, down, left, right
+            setCamera(m_camera + QPointF(a.cols * step, a.rows * step));
+        else
+            Q_EMIT cursorStepRequested(a.rows, a.cols);
+        event->accept();
+        return;
+    }
     switch (event->key()) {
-    case Qt::Key_Left:
-        setCamera(m_camera - QPointF(step, 0));
-        break;
-    case Qt::Key_Right:
-        setCamera(m_camera + QPointF(step, 0));
-        break;
-    case Qt::Key_Up:
-        setCamera(m_camera - QPointF(0, step));
-        break;
-    case Qt::Key_Down:
-        setCamera(m_camera + QPointF(0, step));
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Q_EMIT cursorPaintRequested();
         break;
     case Qt::Key_Plus:
     case Qt::Key_Equal:

@@ -7,7 +7,9 @@ namespace rz::mapeditor {
 
 // The editor's view of the garden: a camera (the world point at the view's centre) and a zoom of 0.2
 // to 3.0 in steps of 0.1. The left button paints while pressed, the right or middle button drags the
-// view, the wheel zooms about the view's centre. Keyboard: arrows pan, + and - zoom.
+// view, the wheel zooms about the view's centre. Keyboard: the arrows move a cell cursor (rows up and
+// down, columns left and right) and Space or Enter paints at it; Shift with the arrows pans; + and -
+// zoom.
 class MapCanvas : public QGraphicsView {
     Q_OBJECT
 public:
@@ -26,6 +28,11 @@ Q_SIGNALS:
     // The left button is down at this world position (pressed there, or moved there while held).
     void paintRequested(QPointF world);
     void zoomChanged();
+    // Keyboard use: move the cell cursor by this (row, column) step; paint at the cursor.
+    void cursorStepRequested(int rows, int cols);
+    void cursorPaintRequested();
+    // A mouse button went down: the keyboard cursor steps aside.
+    void pointerUsed();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

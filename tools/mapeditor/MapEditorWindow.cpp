@@ -162,10 +162,21 @@ MapEditorWindow::MapEditorWindow(QWidget* parent) : QWidget(parent) {
             m_cells[row * BlockedMap::COLS + col] = item;
         }
 
+    constexpr double hw = GridMapData::HALF_TILE_WIDTH - 3;
+    constexpr double hh = GridMapData::HALF_TILE_HEIGHT - 3;
+    m_cursorItem = m_scene->addPolygon(QPolygonF({{0, -hh}, {hw, 0}, {0, hh}, {-hw, 0}}),
+                                       QPen(QColor(0x2f, 0x6f, 0xd0), 5), Qt::NoBrush);
+    m_cursorItem->setZValue(kGridZ + 1);
+    m_cursorItem->setPos(GridMapData::cell_to_world(m_cursor));
+    m_cursorItem->hide();
+
     m_canvas = new MapCanvas(m_scene, this);
     m_canvas->setAccessibleName(QStringLiteral("地图"));
     connect(m_canvas, &MapCanvas::paintRequested, this, &MapEditorWindow::paintAt);
     connect(m_canvas, &MapCanvas::zoomChanged, this, &MapEditorWindow::refreshControls);
+    connect(m_canvas, &MapCanvas::cursorStepRequested, this, &MapEditorWindow::moveCursor);
+    connect(m_canvas, &MapCanvas::cursorPaintRequested, this, &MapEditorWindow::paintAtCursor);
+    connect(m_canvas, &MapCanvas::pointerUsed, this, [this] { m_cursorItem->hide(); });
 
     m_topPanel = makePanel(QStringLiteral("TopPanel"), this);
     auto* importBtn = panelButton(QStringLiteral("ImportBtn"), QStringLiteral("导入"), m_topPanel);
@@ -236,6 +247,37 @@ void MapEditorWindow::paintAt(QPointF world) {
         m_cells[cell.row * BlockedMap::COLS + cell.col]->update();
         setStatus(m_status->text());
     }
+}
+
+void MapEditorWindow::moveCursor(int rows, int cols) {
+    // The first press only shows the cursor where it was.
+    if (m_cursorItem->isVisible()) {
+        const Cell next = m_cursor + Cell{rows, cols};
+        if (BlockedMap::inBounds(next))
+            m_cursor = next;
+    }
+    m_cursorItem->setPos(GridMapData::cell_to_world(m_cursor));
+    m_cursorItem->show();
+    const QRectF seen = m_canvas->mapToScene(m_canvas->viewport()->rect()).boundingRect();
+    if (!seen.contains(m_cursorItem->sceneBoundingRect()))
+        m_canvas->setCamera(m_cursorItem->pos());
+    announceCursor();
+}
+
+void MapEditorWindow::paintAtCursor() {
+    m_cursorItem->show();
+    paintAt(GridMapData::cell_to_world(m_cursor));
+    announceCursor();
+}
+
+// What the cursor shows, for screen readers.
+void MapEditorWindow::announceCursor() {
+    m_canvas->setAccessibleDescription(
+        QStringLiteral("格子 %1,%2: %3; %4")
+            .arg(m_cursor.row)
+            .arg(m_cursor.col)
+            .arg(m_map.isBlocked(m_cursor) ? QStringLiteral("障碍") : QStringLiteral("空地"),
+                 m_status->text()));
 }
 
 void MapEditorWindow::redrawAll() {

@@ -8,6 +8,7 @@
 
 class QDialog;
 class QFileDialog;
+class QGraphicsPolygonItem;
 class QGraphicsScene;
 class QLabel;
 class QPlainTextEdit;
@@ -42,6 +43,11 @@ public:
     // Blocks or clears, by mode, the cell under a world position.
     void paintAt(QPointF world);
 
+    // The keyboard's cell cursor, shown once the arrows are used.
+    Cell cursorCell() const { return m_cursor; }
+    void moveCursor(int rows, int cols);
+    void paintAtCursor();
+
     // The file choosers (not blocking: the choice arrives through their fileSelected signal).
     QFileDialog* openImportDialog();
     QFileDialog* openExportDialog();
@@ -54,6 +60,7 @@ private:
     void setStatus(const QString& text);
     void showError(const QString& message);
     void redrawAll();
+    void announceCursor();
     QFileDialog* makeFileDialog(const QString& name, const QString& title, const QString& confirm, bool save,
                                 void (MapEditorWindow::*chosen)(const QString&));
     void showDialog(QDialog* dialog);
@@ -63,6 +70,8 @@ private:
     QGraphicsScene* m_scene = nullptr;
     MapCanvas* m_canvas = nullptr;
     std::array<CellItem*, BlockedMap::ROWS * BlockedMap::COLS> m_cells{};
+    Cell m_cursor{10, 10};
+    QGraphicsPolygonItem* m_cursorItem = nullptr;
     QWidget* m_topPanel = nullptr;
     QWidget* m_bottomPanel = nullptr;
     QLabel* m_status = nullptr;

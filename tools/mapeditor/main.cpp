@@ -2,14 +2,17 @@
 //   rororoz-mapeditor                     the editor window, with the shipped map when it is found
 //   rororoz-mapeditor --check FILE        imports FILE without a window: prints the import status and
 //                                         exits 0, or prints the error on standard error and exits 1
-//   rororoz-mapeditor --snapshot PNG      draws the editor at 1920 × 1080 with the start-up map to PNG
+//   rororoz-mapeditor --snapshot PNG [MAP]  draws the editor at 1920 × 1080 with the start-up map (or
+//                                         MAP) to PNG, with the error dialog when the import fails
 
 #include "MapEditorWindow.h"
 #include "MapFile.h"
 #include "core/AppPaths.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QScreen>
 #include <cstdio>
 #include <cstring>
@@ -53,8 +56,8 @@ int main(int argc, char** argv) {
         return check(QString::fromLocal8Bit(argv[2]));
     }
     const bool snapshot = argc >= 2 && std::strcmp(argv[1], "--snapshot") == 0;
-    if (snapshot && argc != 3) {
-        std::fputs("usage: rororoz-mapeditor --snapshot PNG\n", stderr);
+    if (snapshot && argc != 3 && argc != 4) {
+        std::fputs("usage: rororoz-mapeditor --snapshot PNG [MAP]\n", stderr);
         return 2;
     }
     if (snapshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -72,13 +75,22 @@ int main(int argc, char** argv) {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             window.resize(window.size().boundedTo(screen->availableSize()));
     }
-    if (const QString map = rz::mapeditor::startupMapPath(); !map.isEmpty())
-        window.importFrom(map);
     window.show();
+    const QString map =
+        snapshot && argc == 4 ? QString::fromLocal8Bit(argv[3]) : rz::mapeditor::startupMapPath();
+    if (!map.isEmpty())
+        window.importFrom(map);
     if (snapshot) {
         QCoreApplication::processEvents();
+        QPixmap shot = window.grab();
+        if (auto* error = window.findChild<QDialog*>(QStringLiteral("ErrorDialog"));
+            error && error->isVisible()) {
+            QPainter painter(&shot);
+            painter.fillRect(shot.rect(), QColor(0, 0, 0, 60));
+            painter.drawPixmap(window.mapFromGlobal(error->pos()), error->grab());
+        }
         const QString out = QString::fromLocal8Bit(argv[2]);
-        if (!window.grab().save(out)) {
+        if (!shot.save(out)) {
             printLine(stderr, QStringLiteral("cannot write %1").arg(out));
             return 1;
         }
