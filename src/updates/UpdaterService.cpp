@@ -33,7 +33,7 @@ UpdaterService::~UpdaterService() {
     joinWorker();
 }
 
-void UpdaterService::aboutToQuit() {
+void UpdaterService::shutdown() {
     m_cancel->store(true);
     joinWorker();
 }
@@ -44,7 +44,14 @@ void UpdaterService::joinWorker() {
 }
 
 bool UpdaterService::supported() const {
-    return !m_settings.endpoint.isEmpty() && m_key.has_value();
+    if (m_settings.endpoint.isEmpty() || !m_key)
+        return false;
+#ifdef Q_OS_WIN
+    return true;
+#else
+    // Finding a release that could never be installed would only lead to a failing dialog.
+    return !m_settings.installDir.isEmpty();
+#endif
 }
 
 void UpdaterService::checkForUpdate(CheckDone done) {
@@ -80,12 +87,8 @@ void UpdaterService::fail(InstallDone done, UpdateError error) {
 
 void UpdaterService::downloadAndInstall(const ReleaseInfo& release, EventSink onEvent, InstallDone done) {
     if (!supported())
-        return fail(done, {UpdateError::Kind::Unsupported, QStringLiteral("No update endpoint.")});
-#ifndef Q_OS_WIN
-    if (m_settings.installDir.isEmpty())
-        return fail(done, {UpdateError::Kind::Unsupported,
-                           QStringLiteral("This copy is not a portable bundle and cannot replace itself.")});
-#endif
+        return fail(done,
+                    {UpdateError::Kind::Unsupported, QStringLiteral("This copy cannot update itself.")});
     if (m_installing)
         return fail(done, {UpdateError::Kind::Other, QStringLiteral("An installation is already running.")});
     m_installing = true;

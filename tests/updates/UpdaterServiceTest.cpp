@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -469,21 +470,29 @@ TEST_F(UpdaterServiceTest, FolderThatCannotBeReplaced) {
     expectUntouched(before);
 }
 
-TEST_F(UpdaterServiceTest, BuildWithoutEndpointIsUnsupported) {
-    UpdaterSettings s = settings();
-    s.endpoint = QUrl();
-    auto service = makeService(s);
-    UpdateFlow flow(service.get(), clock);
-    flow.runStartupCheck();
-    EXPECT_EQ(flow.state().status, UpdateStatus::Idle);
-    flow.checkForUpdates(QStringLiteral("manual"));
-    EXPECT_EQ(flow.state().status, UpdateStatus::Unsupported);
+// Without an endpoint, without a usable key, or in a copy that cannot replace itself (a build tree, a
+// system install) nothing is checked at start and a manual check ends "unsupported".
+TEST_F(UpdaterServiceTest, CopiesThatCannotUpdateThemselvesAreUnsupported) {
+    const std::pair<const char*, std::function<void(UpdaterSettings&)>> cases[] = {
+        {"no endpoint", [](UpdaterSettings& s) { s.endpoint = QUrl(); }},
+        {"key not decodable", [](UpdaterSettings& s) { s.publicKey = "AAAA"; }},
+        {"not a portable bundle", [](UpdaterSettings& s) { s.installDir.clear(); }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        UpdaterSettings s = settings();
+        change(s);
+        auto service = makeService(s);
+        EXPECT_FALSE(service->supported());
+        UpdateFlow flow(service.get(), clock);
+        flow.runStartupCheck();
+        EXPECT_EQ(flow.state().status, UpdateStatus::Idle);
+        flow.checkForUpdates(QStringLiteral("manual"));
+        EXPECT_EQ(flow.state().status, UpdateStatus::Unsupported);
+        EXPECT_EQ(flow.state().errorMessage, QStringLiteral("当前环境不支持自动升级，请使用桌面版应用。"));
+        EXPECT_FALSE(flow.isDialogVisible());
+    }
     EXPECT_EQ(server.hits(QStringLiteral("/latest.json")), 0);
-
-    // A key that does not decode turns self-update off instead of failing the start.
-    s = settings();
-    s.publicKey = "AAAA";
-    EXPECT_FALSE(makeService(s)->supported());
 }
 
 } // namespace
