@@ -2,7 +2,9 @@
 #include "core/Clock.h"
 #include "core/Random.h"
 #include "host/AppHost.h"
+#include "host/DesktopNotifier.h"
 #include "ui/common/AppContext.h"
+#include "ui/common/OverdueNotice.h"
 #include "ui/common/Theme.h"
 #include "ui/mini/MiniTimerWindow.h"
 #include "ui/shell/MainWindow.h"
@@ -20,6 +22,10 @@ int main(int argc, char** argv) {
             rz::Theme::apply(*qApp);
             context = std::make_unique<rz::AppContext>(rz::AppContext{
                 h.shell(), h.sql(), rz::SystemClock::instance(), random, h.configDirectory(), h.updater()});
+            // A session that turns overdue while no window is active is also announced on the desktop.
+            auto* notifier = new rz::DesktopNotifier(h.shell(), QDBusConnection::sessionBus(), &h);
+            rz::setOverdueNotice(notifier);
+            QObject::connect(notifier, &QObject::destroyed, [] { rz::setOverdueNotice(nullptr); });
             return new rz::MainWindow(*context);
         });
         host.setWindowFactory([&](const QString& label, const rz::WindowOptions&) -> QWidget* {

@@ -22,14 +22,16 @@ bool HandledOverdueSessions::contains(qint64 sessionId) const {
     return m_ids.count(sessionId) != 0;
 }
 
-OverdueAlert::OverdueAlert(QString preferencesPath, RingTone& ring, HandledOverdueSessions& handled)
-    : m_path(std::move(preferencesPath)), m_ring(ring), m_handled(handled) {}
+OverdueAlert::OverdueAlert(QString preferencesPath, RingTone& ring, HandledOverdueSessions& handled,
+                           QString key, bool followsSound)
+    : m_path(std::move(preferencesPath)), m_ring(ring), m_handled(handled), m_key(std::move(key)),
+      m_followsSound(followsSound) {}
 
 std::optional<double> OverdueAlert::persistedSessionId() const {
     QSettings prefs(m_path, QSettings::IniFormat);
     if (prefs.status() != QSettings::NoError)
         return std::nullopt;
-    const QVariant value = prefs.value(QString::fromLatin1(preferenceKey));
+    const QVariant value = prefs.value(m_key);
     if (!value.isValid() || value.isNull())
         return std::nullopt;
     bool ok = false;
@@ -42,7 +44,7 @@ std::optional<double> OverdueAlert::persistedSessionId() const {
 void OverdueAlert::persist(qint64 sessionId) const {
     // A failed write only means a later restart may ring this session again.
     QSettings prefs(m_path, QSettings::IniFormat);
-    prefs.setValue(QString::fromLatin1(preferenceKey), QString::number(sessionId));
+    prefs.setValue(m_key, QString::number(sessionId));
     prefs.sync();
 }
 
@@ -69,7 +71,7 @@ bool OverdueAlert::evaluate(bool overdue, bool soundEnabled, std::optional<qint6
         return false;
     m_viewHandled = true;
     persist(*sessionId);
-    if (soundEnabled)
+    if (soundEnabled || !m_followsSound)
         m_ring.play();
     return true;
 }

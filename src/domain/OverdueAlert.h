@@ -31,8 +31,11 @@ class OverdueAlert {
 public:
     static constexpr const char* preferenceKey = "zizuzid-app:last-handled-overdue-session-id";
 
+    // `key` names the persistent mark; an alert that does not follow the sound setting (the desktop
+    // notice) acts whatever the sound switch says.
     OverdueAlert(QString preferencesPath, RingTone& ring,
-                 HandledOverdueSessions& handled = HandledOverdueSessions::processWide());
+                 HandledOverdueSessions& handled = HandledOverdueSessions::processWide(),
+                 QString key = QString::fromLatin1(preferenceKey), bool followsSound = true);
 
     // Call whenever one of the inputs changes. sessionId is the view's session while overdue.
     // Returns true when this evaluation handled the session (and rang if sound was on).
@@ -51,6 +54,8 @@ private:
     QString m_path;
     RingTone& m_ring;
     HandledOverdueSessions& m_handled;
+    QString m_key;
+    bool m_followsSound;
     bool m_viewHandled = false;
     std::optional<qint64> m_lastSeen;
     std::optional<std::tuple<bool, bool, std::optional<qint64>>> m_followed;

@@ -69,13 +69,17 @@ void Tray::handle(const QString& id) {
     }
 }
 
-void Tray::openMain() {
-    QWidget* main = m_shell.windowByLabel(QString::fromLatin1(AppConfig::mainWindowLabel));
+void openMainWindow(Shell& shell) {
+    QWidget* main = shell.windowByLabel(QString::fromLatin1(AppConfig::mainWindowLabel));
     if (!main)
         return;
-    m_shell.show(main);
+    shell.show(main);
     if (main->isVisible())
-        m_shell.setFocus(main);
+        shell.setFocus(main);
+}
+
+void Tray::openMain() {
+    openMainWindow(m_shell);
 }
 
 void Tray::openMini() {

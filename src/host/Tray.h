@@ -12,6 +12,9 @@ namespace rz {
 
 class Shell;
 
+// Shows the main window and, once it is shown, gives it focus ("打开主页"). Errors are never shown.
+void openMainWindow(Shell& shell);
+
 // The notification-area icon and its menu, from which either window is opened and the application quit.
 class Tray final : public QObject {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "domain/ChangeBroadcast.h"
 #include "domain/DataAccess.h"
+#include "ui/common/OverdueNotice.h"
 
 #include <algorithm>
 
@@ -9,7 +10,8 @@ namespace rz {
 
 TimerViewController::TimerViewController(DataAccess& access, RingTone& ring, const QString& preferencesPath,
                                          QObject* parent)
-    : QObject(parent), m_access(access), m_clock(access.clock()), m_alert(preferencesPath, ring) {
+    : QObject(parent), m_access(access), m_clock(access.clock()), m_alert(preferencesPath, ring),
+      m_notice(makeOverdueNotice(preferencesPath)) {
     m_model.tick(m_clock.nowMs());
     m_endTimer.setSingleShot(true);
     m_endTimer.setTimerType(Qt::PreciseTimer);
@@ -40,6 +42,7 @@ void TimerViewController::afterModelChange() {
     }
     Q_EMIT changed();
     m_alert.follow(m_model);
+    m_notice.follow(m_model);
 }
 
 void TimerViewController::clearSession() {
@@ -51,6 +54,7 @@ void TimerViewController::frame() {
     m_model.tick(m_clock.nowMs());
     Q_EMIT ticked();
     m_alert.follow(m_model);
+    m_notice.follow(m_model);
 }
 
 void TimerViewController::broadcast() {

@@ -59,6 +59,8 @@ protected:
     DataAccess& m_access;
     const Clock& m_clock;
     OverdueAlert m_alert;
+    // The desktop notice beside the ring, with its own mark.
+    OverdueAlert m_notice;
     TimerModel m_model;
     TodaySnapshot m_snapshot;
     int m_baselineInboxCount = 0;
