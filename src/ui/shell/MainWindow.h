@@ -57,6 +57,8 @@ private:
     // A page's onNavigate: the timer page sends the review back to itself.
     void navigateFrom(const QString& fromPage, const QString& target);
     QWidget* createPage(const QString& pageId);
+    // Gives the keyboard focus to the first control of the page just opened from the rail.
+    void focusPage();
 
     AppContext& m_ctx;
     DataAccess* m_access = nullptr;

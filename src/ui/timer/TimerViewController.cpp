@@ -1,4 +1,4 @@
-#include "ui/common/TimerViewController.h"
+#include "ui/timer/TimerViewController.h"
 
 #include "domain/ChangeBroadcast.h"
 #include "domain/DataAccess.h"
