@@ -6,11 +6,11 @@
 // Prints "first-paint <realtime ns>" after the window's first paint; runs until killed.
 
 #include "FirstPaint.h"
-#include "SnapshotEnv.h"
+#include "support/WindowWorld.h"
 
 #include "domain/FocusSessions.h"
 #include "domain/PetGrowth.h"
-#include "domain/RingTone.h"
+#include "ui/common/RingTone.h"
 #include "ui/common/Theme.h"
 #include "ui/shell/MainWindow.h"
 
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     rz::Theme::apply(app);
 
     // The environment's fixed clock seeds the data; the window itself runs on the system clock.
-    rz::snapshots::SnapshotEnv env(QString(), QSize(1280, 860));
+    rz::test::WindowWorld env;
     const qint64 now = rz::SystemClock::instance().nowMs();
     if (state != QLatin1String("idle")) {
         const qint64 ago = state == QLatin1String("overdue") ? 26 * 60000 : 500000;

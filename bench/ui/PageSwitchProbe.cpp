@@ -5,7 +5,7 @@
 //   rororoz-bench-page-switch [RUNS]
 
 #include "FiveYearHistory.h"
-#include "SnapshotEnv.h"
+#include "support/WindowWorld.h"
 
 #include "domain/PetGrowth.h"
 #include "persistence/SqliteStore.h"
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     rz::Theme::apply(app);
     const int runs = std::max(1, app.arguments().value(1, QStringLiteral("15")).toInt());
 
-    rz::snapshots::SnapshotEnv env(QString(), QSize(1280, 860));
+    rz::test::WindowWorld env;
     env.clock.setTimeZone(rz::bench::zone);
     env.clock.setMs(rz::bench::nowMs);
     env.access->runSync([](rz::DomainContext& ctx) {
@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
     rz::MainWindow window(*env.context);
     window.resize(1280, 860);
     window.show();
-    auto settle = [](int ms) { rz::snapshots::SnapshotEnv::settle(ms); };
-    if (!rz::snapshots::SnapshotEnv::waitUntil(
+    auto settle = [](int ms) { rz::test::WindowWorld::settle(ms); };
+    if (!rz::test::WindowWorld::waitUntil(
             [&] { return window.timerPage() && !window.timerPage()->controller().isRestoring(); }, 20000)) {
         std::fprintf(stderr, "the timer page did not load\n");
         return 1;
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
                 QObject::connect(c, &rz::ReviewController::changed, &watch, mark);
             if (auto* c = page->findChild<rz::DataCenterController*>())
                 QObject::connect(c, &rz::DataCenterController::changed, &watch, mark);
-            if (!rz::snapshots::SnapshotEnv::waitUntil([&] { return watch.paintedAt >= 0; }, 20000)) {
+            if (!rz::test::WindowWorld::waitUntil([&] { return watch.paintedAt >= 0; }, 20000)) {
                 std::fprintf(stderr, "%s: never painted with its data\n", qPrintable(id));
                 return 1;
             }

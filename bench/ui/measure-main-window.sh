@@ -3,6 +3,8 @@
 #   start-up  exec to first paint (median of 5 runs)
 #   memory    peak resident set (VmHWM) 3 s after start-up, timer page shown
 #   CPU       share of one core over 20 s (utime + stime from /proc), per state
+#   wake-ups  of the main (GUI) thread per second over the same 20 s: its voluntary context switches,
+#             one per return from waiting in the event loop
 # Usage: bench/ui/measure-main-window.sh BUILD_DIR   (a Release build is the meaningful one)
 set -eu
 BIN="${1:?usage: $0 BUILD_DIR}/bin"
@@ -47,6 +49,7 @@ median5() {
 }
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/task/$1/status"; }
 
 # peak RSS (MB) after start-up, then CPU % of one core over SECONDS_CPU
 steady() {
@@ -57,17 +60,19 @@ steady() {
     sleep 3
     hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
     c0=$(cpu_ticks "$pid")
+    w0=$(wakeups "$pid")
     sleep "$SECONDS_CPU"
     c1=$(cpu_ticks "$pid")
+    w1=$(wakeups "$pid")
     kill "$pid"; wait "$pid" 2>/dev/null || true
     rm -f "$out"
-    echo "$((hwm / 1024)) $(awk -v d=$((c1 - c0)) -v t="$TICKS" -v s="$SECONDS_CPU" 'BEGIN {printf "%.2f", 100 * d / t / s}')"
+    echo "$((hwm / 1024)) $(awk -v d=$((c1 - c0)) -v t="$TICKS" -v s="$SECONDS_CPU" 'BEGIN {printf "%.2f", 100 * d / t / s}') $(awk -v d=$((w1 - w0)) -v s="$SECONDS_CPU" 'BEGIN {printf "%.1f", d / s}')"
 }
 
 echo "start-up (ms, median of 5): floor $(median5 "$BIN/rororoz-bench-floor")  main window $(median5 "$BIN/rororoz-bench-main-window" idle)"
-set -- $(steady "$BIN/rororoz-bench-floor"); echo "floor idle:            peak RSS ${1} MB, CPU ${2} %"
-set -- $(steady "$BIN/rororoz-bench-floor" --animate); echo "floor at 60 fps:       peak RSS ${1} MB, CPU ${2} %"
+set -- $(steady "$BIN/rororoz-bench-floor"); echo "floor idle:            peak RSS ${1} MB, CPU ${2} %, ${3} wake-ups/s"
+set -- $(steady "$BIN/rororoz-bench-floor" --animate); echo "floor at 60 fps:       peak RSS ${1} MB, CPU ${2} %, ${3} wake-ups/s"
 for state in idle running overdue hidden; do
     set -- $(steady "$BIN/rororoz-bench-main-window" "$state")
-    echo "main window $state: peak RSS ${1} MB, CPU ${2} %"
+    echo "main window $state: peak RSS ${1} MB, CPU ${2} %, ${3} wake-ups/s"
 done

@@ -4,7 +4,7 @@
 #include "host/AppHost.h"
 #include "host/DesktopNotifier.h"
 #include "ui/common/AppContext.h"
-#include "ui/common/OverdueNotice.h"
+#include "ui/timer/OverdueNotice.h"
 #include "ui/common/Theme.h"
 #include "ui/mini/MiniTimerWindow.h"
 #include "ui/shell/MainWindow.h"

@@ -100,12 +100,9 @@ void AppHost::createWindows() {
     main->setWindowTitle(QString::fromLatin1(AppConfig::productName));
     main->setMinimumSize(960, 640);
     main->resize(1280, 860);
-    // Centred on the screen before any remembered placement is applied.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), main->size());
-        frame.moveCenter(screen->availableGeometry().center());
-        main->move(frame.topLeft());
-    }
+    // Centred on the screen (where it fits) before any remembered placement is applied.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        main->move(initialWindowPosition(main->size(), screen->availableGeometry()));
     shell().registerWindow(label, main);
     shell().notifyWindowCreated(label, main);
     shell().show(main);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/RingTone.h"
+#include "ui/common/RingTone.h"
 
 #include <QDBusConnection>
 #include <QObject>

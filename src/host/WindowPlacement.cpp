@@ -5,6 +5,14 @@
 
 namespace rz {
 
+QPoint initialWindowPosition(const QSize& size, const QRect& available) {
+    auto along = [](int start, int room, int extent) {
+        return extent <= room ? start + (room - extent) / 2 : start;
+    };
+    return {along(available.left(), available.width(), size.width()),
+            along(available.top(), available.height(), size.height())};
+}
+
 bool WindowPlacement::isEmpty() const {
     return width == 0 && height == 0 && x == 0 && y == 0 && prevX == 0 && prevY == 0 && !maximized &&
            !fullscreen && visible && decorated;

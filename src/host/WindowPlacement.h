@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <map>
 #include <optional>
@@ -28,6 +30,11 @@ struct WindowPlacement {
 };
 
 using WindowPlacements = std::map<QString, WindowPlacement>;
+
+// Where a new window of `size` goes in a screen's `available` area: centred along each side where it
+// fits, else at that side's start, so the title bar is never off-screen (a 1280 × 860 window on a
+// 1280 × 720 screen at 150 %).
+QPoint initialWindowPosition(const QSize& size, const QRect& available);
 
 // The placement file: an indented JSON object keyed by window label whose values hold the ten members
 // "width", "height", "x", "y", "prev_x", "prev_y", "maximized", "visible", "decorated", "fullscreen" in

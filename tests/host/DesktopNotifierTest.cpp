@@ -3,7 +3,7 @@
 #include "host/AppHost.h"
 #include "support/TestSupport.h"
 #include "ui/common/AppContext.h"
-#include "ui/common/OverdueNotice.h"
+#include "ui/timer/OverdueNotice.h"
 
 #include <QApplication>
 #include <QDBusConnection>

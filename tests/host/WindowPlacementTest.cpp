@@ -199,3 +199,19 @@ TEST(WindowPlacementProcess, SigtermWritesTheMainEntryWithItsTenMembersInOrder) 
             .match(QString::fromUtf8(text))
             .hasMatch());
 }
+
+TEST(WindowPlacement, ANewWindowIsCentredWhereItFitsAndElseKeepsItsTitleBarOnScreen) {
+    struct Case {
+        QSize size;
+        QRect available;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {{1280, 860}, {0, 0, 1920, 1040}, {320, 90}},        // fits: centred
+        {{1280, 860}, {0, 30, 853, 450}, {0, 30}},           // 1280 × 720 at 150 %, under a top panel
+        {{960, 640}, {100, 0, 1000, 600}, {120, 0}},         // wide enough, too short
+        {{1280, 860}, {-1920, 0, 1920, 1080}, {-1600, 110}}, // a screen left of the primary
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(initialWindowPosition(c.size, c.available), c.expected) << c.available.width();
+}

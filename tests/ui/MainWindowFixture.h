@@ -1,18 +1,19 @@
 #pragma once
 
-#include "SnapshotEnv.h"
+#include "support/WindowWorld.h"
 
 #include "domain/FocusSessions.h"
 #include "domain/PetGrowth.h"
-#include "domain/RingTone.h"
 #include "domain/ThoughtInbox.h"
 #include "ui/common/ModalOverlay.h"
+#include "ui/common/RingTone.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/timer/RingBlock.h"
 #include "ui/timer/TimerController.h"
 #include "ui/timer/TimerPage.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -29,7 +30,6 @@ public:
 // A main window over a fresh database with a clock that moves only when told to.
 class MainWindowFixture : public ::testing::Test {
 protected:
-    MainWindowFixture() : env(QString(), QSize(1280, 860)) {}
     ~MainWindowFixture() override { window.reset(); }
 
     void openWindow() {
@@ -38,11 +38,12 @@ protected:
         window->resize(1280, 860);
         window->show();
         window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         waitForTimerPage();
     }
     void waitForTimerPage() {
         ASSERT_TRUE(page()) << "the timer page is not shown";
-        ASSERT_TRUE(snapshots::SnapshotEnv::waitUntil([&] { return !controller().isRestoring(); }));
+        ASSERT_TRUE(WindowWorld::waitUntil([&] { return !controller().isRestoring(); }));
     }
     TimerPage* page() const { return window->timerPage(); }
     TimerController& controller() const { return page()->controller(); }
@@ -64,19 +65,43 @@ protected:
                 return w;
         return nullptr;
     }
+    // Clicks a button once it is shown and enabled: new buttons appear by a queued event after the
+    // layout changes, so it is waited for, not expected at once.
     void click(const QString& objectName) {
-        auto* button = find<QAbstractButton>(objectName);
-        ASSERT_TRUE(button) << objectName.toStdString();
-        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << objectName.toStdString();
+        QAbstractButton* button = nullptr;
+        const bool ready = waitFor([&] {
+            button = find<QAbstractButton>(objectName);
+            return button && button->isVisible() && button->isEnabled();
+        });
+        ASSERT_TRUE(ready) << objectName.toStdString()
+                           << (button ? " is not shown and enabled" : " is missing");
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // Keyboard only. The control holding the focus; keys go to it as a user's would.
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    static QString focusedName() { return focused() ? focused()->objectName() : QString(); }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(focused() ? focused() : window.get(), k, mods);
+        QCoreApplication::processEvents();
+    }
+    void type(const QString& s) { QTest::keyClicks(focused(), s); }
+    // Presses Tab until the control named `name` (once shown and enabled) holds the focus.
+    bool tabTo(const QString& name, int most = 60) {
+        waitFor([&] {
+            auto* w = find<QWidget>(name);
+            return w && w->isVisible() && w->isEnabled();
+        });
+        for (int i = 0; i < most && focusedName() != name; ++i)
+            key(Qt::Key_Tab);
+        return focusedName() == name;
     }
     ModalOverlay* dialog(const QString& name) const {
         auto* o = find<ModalOverlay>(name);
         return o && o->isVisible() ? o : nullptr;
     }
-    bool waitFor(const std::function<bool()>& ready) { return snapshots::SnapshotEnv::waitUntil(ready); }
+    bool waitFor(const std::function<bool()>& ready) { return WindowWorld::waitUntil(ready); }
     // Lets queued results and reloads arrive.
-    void settle(int ms = 150) { snapshots::SnapshotEnv::settle(ms); }
+    void settle(int ms = 150) { WindowWorld::settle(ms); }
     QString text(const QString& labelName) const {
         auto* label = find<QLabel>(labelName);
         return label ? label->text() : QString();
@@ -97,7 +122,7 @@ protected:
         env.clock.setMs(now);
     }
 
-    snapshots::SnapshotEnv env;
+    WindowWorld env;
     CountingTone tone;
     std::unique_ptr<MainWindow> window;
 };

@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
 
 #include "domain/ChangeBroadcast.h"
-#include "domain/OverdueAlert.h"
 #include "persistence/UserSettings.h"
 #include "ui/common/FrameClock.h"
+#include "ui/timer/OverdueAlert.h"
 
 namespace rz::test {
 namespace {

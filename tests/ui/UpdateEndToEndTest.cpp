@@ -93,7 +93,7 @@ TEST_F(UpdateEndToEndTest, InstallsFromTheDialogAndAsksForTheRestart) {
     findFromSettings();
     click("updateNow");
     EXPECT_EQ(find<QAbstractButton>("updateNow")->text(), QStringLiteral("正在下载安装..."));
-    ASSERT_TRUE(snapshots::SnapshotEnv::waitUntil([&] { return !launched.isEmpty(); }, 20'000));
+    ASSERT_TRUE(WindowWorld::waitUntil([&] { return !launched.isEmpty(); }, 20'000));
     EXPECT_EQ(launched, QStringList{QDir(installDir).filePath(QStringLiteral("bin/rororoz"))});
     EXPECT_EQ(readFile(installDir + QStringLiteral("/bin/rororoz")), "new program 0.2.0");
     EXPECT_EQ(text("updateProgress"), QStringLiteral("下载进度 100%"));
@@ -104,7 +104,7 @@ TEST_F(UpdateEndToEndTest, AFailedInstallLeavesTheDialogOpenToRetry) {
     publish(tools.otherKeys); // a stranger's signature: refused after the whole download
     findFromSettings();
     click("updateNow");
-    ASSERT_TRUE(snapshots::SnapshotEnv::waitUntil([&] { return idle(); }, 20'000));
+    ASSERT_TRUE(WindowWorld::waitUntil([&] { return idle(); }, 20'000));
     ASSERT_TRUE(waitFor([&] { return find<QAbstractButton>("updateNow")->isEnabled(); }));
     EXPECT_TRUE(dialog("updateDialog"));
     EXPECT_EQ(text("updateError"), QStringLiteral("安装更新失败，请稍后重试。"));

@@ -4,9 +4,9 @@
 
 #include "domain/FocusSessions.h"
 #include "domain/PetGrowth.h"
-#include "domain/RingTone.h"
 #include "domain/ThoughtInbox.h"
 #include "ui/common/ModalOverlay.h"
+#include "ui/common/RingTone.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/timer/SidePanel.h"
 #include "ui/timer/TimerController.h"

@@ -3,8 +3,8 @@
 #include "SnapshotEnv.h"
 
 #include "domain/FocusSessions.h"
-#include "domain/RingTone.h"
 #include "domain/ThoughtInbox.h"
+#include "ui/common/RingTone.h"
 #include "ui/mini/MiniTimerController.h"
 #include "ui/mini/MiniTimerWindow.h"
 

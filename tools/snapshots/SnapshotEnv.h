@@ -1,64 +1,20 @@
 #pragma once
 
-#include "core/Clock.h"
-#include "core/Random.h"
-#include "domain/DataAccess.h"
-#include "host/shell/Shell.h"
-#include "persistence/SqlService.h"
-#include "ui/common/AppContext.h"
+#include "support/WindowWorld.h"
 
 #include <QSize>
 #include <QString>
-#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
 namespace rz::snapshots {
 
-// A shell with no host behind it: windows are looked up in a plain table, nothing else happens.
-class NullShell final : public Shell {
+// One scene's world (see WindowWorld) and where its pictures go.
+class SnapshotEnv : public test::WindowWorld {
 public:
-    QWidget* windowByLabel(const QString& label) const override;
-    void registerWindow(const QString& label, QWidget* window) { m_windows[label] = window; }
-    void show(QWidget*) override {}
-    void hide(QWidget*) override {}
-    void setFocus(QWidget*) override {}
-    void startDragging(QWidget*) override {}
-    void createWindow(const QString&, const WindowOptions&,
-                      std::function<void(QWidget*, const QString&)> report) override;
-    void sqlLoad(const QString&, std::function<void(const QString&)>, SqlErrorCallback failed) override;
-    void sqlExecute(const QString&, const QString&, const SqlValues&, std::function<void(ExecResult)>,
-                    SqlErrorCallback failed) override;
-    void sqlSelect(const QString&, const QString&, const SqlValues&, std::function<void(SqlRows)>,
-                   SqlErrorCallback failed) override;
-    void sqlClose(const QString&, std::function<void()> done) override { done(); }
-    void restart() override {}
-
-private:
-    std::map<QString, QWidget*> m_windows;
-};
-
-// One scene's world: a fresh database in a temporary folder, a fixed clock (a Wednesday morning in
-// Shanghai), seeded random choices and the window context built from them.
-class SnapshotEnv {
-public:
-    SnapshotEnv(QString outDir, QSize size);
-    ~SnapshotEnv();
-
-    FixedClock clock;
-    SeededRandom random{7};
-    NullShell shell;
-    QTemporaryDir dir;
-    std::unique_ptr<SqlService> sql;
-    std::unique_ptr<AppContext> context;
-    // Seeds data on the SQL thread before a window opens.
-    std::unique_ptr<DataAccess> access;
+    SnapshotEnv(QString outDir, QSize size) : m_outDir(std::move(outDir)), m_size(size) {}
 
     QSize size() const { return m_size; }
-    // Processes events until the predicate holds (or a few seconds pass); false on timeout.
-    static bool waitUntil(const std::function<bool()>& ready, int timeoutMs = 5000);
-    // Lets pending loads, layouts and short animations finish.
-    static void settle(int ms = 400);
     // Writes the window as OUTDIR/<name>-<w>x<h>.png; returns the path, empty on failure.
     QString save(QWidget* window, const QString& name);
 

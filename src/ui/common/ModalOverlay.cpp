@@ -1,8 +1,10 @@
 #include "ui/common/ModalOverlay.h"
 
+#include "ui/common/FocusCycle.h"
 #include "ui/common/PillButton.h"
 #include "ui/common/Theme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,7 +35,7 @@ protected:
 } // namespace
 
 ModalOverlay::ModalOverlay(QWidget* host, const QString& objectName, int panelWidth, bool closeOnVeil)
-    : QWidget(host->window()), m_closeOnVeil(closeOnVeil) {
+    : QWidget(host->window()), m_host(host), m_closeOnVeil(closeOnVeil) {
     setObjectName(objectName);
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
@@ -45,6 +47,11 @@ ModalOverlay::ModalOverlay(QWidget* host, const QString& objectName, int panelWi
     m_body->setSpacing(12);
     parentWidget()->installEventFilter(this);
     hide();
+}
+
+ModalOverlay::~ModalOverlay() {
+    // The panel's controls give up the focus as they go; this half-destroyed overlay must not hear it.
+    disconnect(m_focusWatch);
 }
 
 QLabel* ModalOverlay::addHeader(const QString& title) {
@@ -76,13 +83,82 @@ void ModalOverlay::setMaximumPanelHeight(int height) {
 }
 
 void ModalOverlay::open() {
+    QWidget* had = QApplication::focusWidget();
+    if (had && had->window() == window() && !isAncestorOf(had)) {
+        m_opener = had;
+        m_openerName = had->objectName();
+        m_openerRow = had->parentWidget();
+    }
     place();
     show();
     raise();
-    if (m_focus)
+    focusInside();
+    // Whatever moves the focus out of the panel (a click-less shortcut, a page that refreshes its
+    // controls) finds it put back while the dialog is open.
+    disconnect(m_focusWatch);
+    m_focusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocus(now); });
+}
+
+void ModalOverlay::focusInside() {
+    if (m_focus && m_focus->isVisible() && m_focus->isEnabled()) {
         m_focus->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QList<QWidget*> stops = tabStopsInside(m_panel);
+    if (!stops.isEmpty())
+        stops.first()->setFocus(Qt::OtherFocusReason);
     else
         setFocus(Qt::OtherFocusReason);
+}
+
+void ModalOverlay::keepFocus(QWidget* now) {
+    if (!now || !isVisible() || m_closing || now->window() != window() || now == this || isAncestorOf(now))
+        return;
+    // A dialog opened above this one keeps its own focus.
+    for (QWidget* w = now; w; w = w->parentWidget())
+        if (qobject_cast<ModalOverlay*>(w))
+            return;
+    focusInside();
+}
+
+bool ModalOverlay::focusNextPrevChild(bool next) {
+    if (m_closing || !isVisible())
+        return QWidget::focusNextPrevChild(next);
+    cycleFocus(tabStopsInside(m_panel), next);
+    return true;
+}
+
+void ModalOverlay::closeEvent(QCloseEvent* event) {
+    m_closing = true;
+    disconnect(m_focusWatch);
+    // Back to the control that opened the dialog, when it is still there to take it.
+    // Else (it went away meanwhile) to the first control of the page that opened it.
+    QWidget* back = m_opener && m_opener->isVisible() && m_opener->isEnabled() ? m_opener.data() : nullptr;
+    // A page may have rebuilt its row of buttons meanwhile: the new button of the same name stands in.
+    if (!back && !m_openerName.isEmpty())
+        for (QWidget* w : window()->findChildren<QWidget*>(m_openerName))
+            if (w->isVisible() && w->isEnabled() && !isAncestorOf(w)) {
+                back = w;
+                break;
+            }
+    // Else the first control of the row it sat in (the session ended: its buttons changed).
+    if (!back && m_openerRow)
+        for (QWidget* w : tabStopsInside(m_openerRow))
+            if (!isAncestorOf(w)) {
+                back = w;
+                break;
+            }
+    if (back) {
+        back->setFocus(Qt::OtherFocusReason);
+    } else if (isAncestorOf(QApplication::focusWidget()) && m_host) {
+        for (QWidget* w : tabStopsInside(m_host))
+            if (!isAncestorOf(w)) {
+                w->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+    }
+    QWidget::closeEvent(event);
 }
 
 void ModalOverlay::relayout() {
@@ -129,11 +205,10 @@ void ModalOverlay::mousePressEvent(QMouseEvent* event) {
 }
 
 void ModalOverlay::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape)
         dismiss();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    // Keys the panel's controls leave alone stop here: the page behind takes none.
+    event->accept();
 }
 
 } // namespace rz

@@ -3,9 +3,11 @@
 #include "core/AppPaths.h"
 #include "ui/common/Theme.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
+#include <QtMath>
 
 namespace rz::Pictures {
 
@@ -23,26 +25,83 @@ QPixmap placeholder(int px) {
     return pm;
 }
 
+// Reads a picture no larger than `maxSide` on its longest side (large art costs little memory).
+QImage readAtMost(const QString& file, int maxSide) {
+    QImageReader reader(file);
+    const QSize full = reader.size();
+    if (full.isValid() && (full.width() > maxSide || full.height() > maxSide))
+        reader.setScaledSize(full.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+// The painted part of a picture (alpha above a faint haze), in 0..1 of its size; empty when none.
+QRectF paintedPart(const QImage& source) {
+    if (source.isNull() || source.width() <= 0 || source.height() <= 0)
+        return {};
+    const QImage img = source.convertToFormat(QImage::Format_ARGB32);
+    int left = img.width(), right = -1, top = img.height(), bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            if (qAlpha(line[x]) <= 8)
+                continue;
+            left = qMin(left, x);
+            right = qMax(right, x);
+            top = qMin(top, y);
+            bottom = qMax(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {};
+    const qreal w = img.width(), h = img.height();
+    return QRectF(left / w, top / h, (right + 1 - left) / w, (bottom + 1 - top) / h);
+}
+
 } // namespace
 
-QPixmap square(const QString& path, int size, qreal dpr) {
+QRectF petCrop(const QString& folder) {
+    static QHash<QString, QRectF> cache;
+    if (auto it = cache.constFind(folder); it != cache.constEnd())
+        return *it;
+    QRectF painted;
+    for (const char* stage : {"egg", "stage1", "stage2", "stage3"}) {
+        const QRectF part = paintedPart(
+            readAtMost(assetPath(folder + QLatin1Char('/') + QLatin1String(stage) + ".png"), 128));
+        painted = painted.isEmpty() ? part : (part.isEmpty() ? painted : painted.united(part));
+    }
+    QRectF crop(0, 0, 1, 1);
+    if (!painted.isEmpty()) {
+        // A square around the painted part with a hair of air, kept inside the picture.
+        const qreal side = qMin(1.0, qMax(painted.width(), painted.height()) * 1.04);
+        crop = QRectF(0, 0, side, side);
+        crop.moveCenter(painted.center());
+        crop.moveLeft(qBound(0.0, crop.left(), 1.0 - side));
+        crop.moveTop(qBound(0.0, crop.top(), 1.0 - side));
+    }
+    cache.insert(folder, crop);
+    return crop;
+}
+
+namespace {
+
+// The picture's `crop` part (0..1 of its side) centred on a transparent px × px tile, kept once made.
+QPixmap tile(const QString& path, const QRectF& crop, int size, qreal dpr) {
     static QHash<QString, QPixmap> cache;
-    const QString key =
-        path + QLatin1Char('|') + QString::number(size) + QLatin1Char('|') + QString::number(dpr);
+    const QString key = path + QLatin1Char('|') + QString::number(size) + QLatin1Char('|') +
+                        QString::number(dpr) + QLatin1Char('|') + QString::number(crop.width());
     if (auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
     const int px = qMax(1, qRound(size * dpr));
-    QImageReader reader(assetPath(path));
-    // Decode at the target size where the format allows, so large art costs little memory.
-    const QSize full = reader.size();
-    if (full.isValid() && (full.width() > px * 2 || full.height() > px * 2))
-        reader.setScaledSize(full.scaled(px * 2, px * 2, Qt::KeepAspectRatio));
-    QImage image = reader.read();
+    // Decode at about the size needed where the format allows, so large art costs little memory.
+    QImage image = readAtMost(assetPath(path), qMax(px, qCeil(px / qMax(0.05, crop.width()))) * 2);
     QPixmap pm;
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
         pm = placeholder(px);
     } else {
-        image = image.scaled(px, px, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QRect part(qRound(crop.left() * image.width()), qRound(crop.top() * image.height()),
+                         qMax(1, qRound(crop.width() * image.width())),
+                         qMax(1, qRound(crop.height() * image.height())));
+        image = image.copy(part).scaled(px, px, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         pm = QPixmap(px, px);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
@@ -51,6 +110,16 @@ QPixmap square(const QString& path, int size, qreal dpr) {
     pm.setDevicePixelRatio(dpr);
     cache.insert(key, pm);
     return pm;
+}
+
+} // namespace
+
+QPixmap pet(const QString& path, int size, qreal dpr) {
+    return tile(path, petCrop(QFileInfo(path).path()), size, dpr);
+}
+
+QPixmap square(const QString& path, int size, qreal dpr) {
+    return tile(path, QRectF(0, 0, 1, 1), size, dpr);
 }
 
 } // namespace rz::Pictures

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QRectF>
 #include <QString>
 
 namespace rz {
@@ -9,6 +10,15 @@ namespace rz {
 // once loaded. A missing or unreadable file gives a neutral placeholder of the same size.
 namespace Pictures {
 QPixmap square(const QString& path, int size, qreal devicePixelRatio);
+
+// A pet's picture filling a size × size tile: the artwork's transparent border is cut away first. The
+// cut is one square per species (every stage picture in the file's folder), so an egg stays smaller than
+// the grown creature and growth between stages shows. Every page that shows a pet uses this one (side
+// panel, choice cards, dialogs, the pet index); the habitat places its frames by its own metrics.
+QPixmap pet(const QString& path, int size, qreal devicePixelRatio);
+// The part of the pictures in `folder` (0..1 of the picture's side) that pet() keeps: a square around
+// what any of the folder's stage pictures paints. The whole picture when none can be read.
+QRectF petCrop(const QString& folder);
 } // namespace Pictures
 
 } // namespace rz

@@ -20,11 +20,38 @@ void PillButton::setKind(Kind kind) {
     update();
 }
 
+void PillButton::setIconName(const QString& name, int size) {
+    m_iconName = name;
+    setIconSize(QSize(size, size));
+    updateGeometry();
+    update();
+}
+
+namespace {
+constexpr int kIconGap = 6;
+}
+
+int PillButton::iconWidth() const {
+    if (m_iconName.isEmpty() && icon().isNull())
+        return 0;
+    return iconSize().width() + (text().isEmpty() ? 0 : kIconGap);
+}
+
+QPixmap PillButton::iconPixmap(const QColor& fg) const {
+    const qreal dpr = devicePixelRatioF();
+    if (!m_iconName.isEmpty())
+        return Icons::pixmap(m_iconName, iconSize().width(), fg, dpr);
+    if (icon().isNull())
+        return {};
+    return icon().pixmap(iconSize(), dpr, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+}
+
 QSize PillButton::sizeHint() const {
     const QFontMetrics fm(font());
+    const int content = fm.horizontalAdvance(text()) + iconWidth();
     if (m_kind == Kind::Text)
-        return {fm.horizontalAdvance(text()) + 12, fm.height() + 8};
-    return {fm.horizontalAdvance(text()) + 44, 42};
+        return {content + 12, qMax(fm.height(), iconSize().height()) + 8};
+    return {content + 44, 42};
 }
 
 void PillButton::enterEvent(QEnterEvent* event) {
@@ -87,9 +114,25 @@ void PillButton::paintEvent(QPaintEvent*) {
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
     }
-    p.setPen(fg);
     p.setFont(font());
-    p.drawText(rect(), Qt::AlignCenter, text());
+    const QPixmap pm = iconPixmap(fg);
+    if (pm.isNull()) {
+        p.setPen(fg);
+        p.drawText(rect(), Qt::AlignCenter, text());
+        return;
+    }
+    // Icon and label centred together as one line.
+    const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
+    const QSize is = iconSize();
+    const qreal left = (width() - (textWidth + iconWidth())) / 2.0;
+    if (!isEnabled() && m_iconName.isEmpty())
+        p.setOpacity(0.45);
+    p.drawPixmap(QRectF(left, (height() - is.height()) / 2.0, is.width(), is.height()), pm,
+                 QRectF(pm.rect()));
+    p.setOpacity(1.0);
+    p.setPen(fg);
+    p.drawText(QRectF(left + iconWidth(), 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               text());
 }
 
 IconButton::IconButton(const QString& iconName, const QString& accessibleName, const QString& tooltip,

@@ -14,6 +14,9 @@ public:
 
     Kind kind() const { return m_kind; }
     void setKind(Kind kind);
+    // A Remix Icon glyph painted before the label in the label's colour ("arrow-left-s-line" on back
+    // buttons). An icon set with setIcon() is painted at iconSize() in the same place.
+    void setIconName(const QString& name, int size = 20);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -23,7 +26,12 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The picture before the label, empty when the button has none.
+    QPixmap iconPixmap(const QColor& fg) const;
+    int iconWidth() const;
+
     Kind m_kind;
+    QString m_iconName;
     bool m_hover = false;
 };
 

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QPalette>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace rz::Theme {
@@ -50,6 +52,30 @@ void setTextColor(QWidget* widget, const QColor& color) {
     p.setColor(QPalette::WindowText, color);
     p.setColor(QPalette::Text, color);
     widget->setPalette(p);
+}
+
+QString fieldStyleSheet(int radius) {
+    return QStringLiteral("QLineEdit{border:1px solid %1;border-radius:%2px;padding:0 %3px;background:white;"
+                          "color:%4;}"
+                          "QLineEdit:focus{border-color:%5;}"
+                          "QLineEdit:disabled{background:#FBF4EC;color:%6;}")
+        .arg(border.name())
+        .arg(radius)
+        .arg(radius >= 12 ? 12 : 8)
+        .arg(text.name(), brand.name(), mutedText.name());
+}
+
+void useSlimScrollBars(QAbstractScrollArea* area) {
+    static const QString sheet =
+        QStringLiteral("QScrollBar:vertical{background:transparent;width:8px;margin:4px 2px 4px 0;}"
+                       "QScrollBar::handle:vertical{background:#E8CDB2;border-radius:3px;min-height:32px;}"
+                       "QScrollBar::handle:vertical:hover{background:#D9B08C;}"
+                       "QScrollBar:horizontal{background:transparent;height:8px;margin:0 4px 2px 4px;}"
+                       "QScrollBar::handle:horizontal{background:#E8CDB2;border-radius:3px;min-width:32px;}"
+                       "QScrollBar::add-line,QScrollBar::sub-line{width:0;height:0;}"
+                       "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}");
+    area->verticalScrollBar()->setStyleSheet(sheet);
+    area->horizontalScrollBar()->setStyleSheet(sheet);
 }
 
 void apply(QApplication& app) {

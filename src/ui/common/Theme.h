@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+class QAbstractScrollArea;
 class QApplication;
 class QWidget;
 
@@ -31,6 +32,11 @@ QString fontFamily();
 QFont font(int pixelSize, int weight = QFont::Normal);
 // Sets a widget's text colour through its palette (cheaper than a style sheet).
 void setTextColor(QWidget* widget, const QColor& color);
+// The text field look: white with a warm outline, the brand colour when focused, a sand fill and muted
+// text when disabled.
+QString fieldStyleSheet(int radius = 12);
+// Slim warm scroll bars (a rounded sand handle, no arrows) on a scroll area.
+void useSlimScrollBars(QAbstractScrollArea* area);
 // Font, palette and the few style sheet rules of the whole application.
 void apply(QApplication& app);
 } // namespace Theme

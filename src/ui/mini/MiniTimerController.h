@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/TimerViewController.h"
+#include "ui/timer/TimerViewController.h"
 
 #include <QString>
 #include <functional>

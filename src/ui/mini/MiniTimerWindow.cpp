@@ -3,12 +3,14 @@
 #include "core/AppPaths.h"
 #include "domain/DataAccess.h"
 #include "host/shell/Shell.h"
+#include "ui/common/FocusCycle.h"
 #include "ui/common/FrameClock.h"
 #include "ui/common/PillButton.h"
 #include "ui/common/RingTonePlayer.h"
 #include "ui/common/Theme.h"
 #include "ui/mini/MiniTimerController.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,8 +35,10 @@ public:
     void setDisplay(const TimerDisplay& display, qint64 overtimeMs) {
         m_display = display;
         m_overtimeMs = overtimeMs;
-        setAccessibleName(display.overtimeText ? display.mainText + QLatin1Char(' ') + *display.overtimeText
-                                               : display.mainText);
+        // Qt tells assistive technology only about real changes: the name with the phase, the
+        // description (the time, read on demand) with the second shown.
+        setAccessibleName(clockAccessibleName(QStringLiteral("迷你计时"), display));
+        setAccessibleDescription(clockAccessibleDescription(display));
         update();
     }
 
@@ -110,6 +114,7 @@ QLineEdit* field(const QString& placeholder, const char* name, QWidget* parent) 
     f->setAccessibleName(placeholder);
     f->setFont(Theme::font(13));
     f->setFixedHeight(30);
+    f->setStyleSheet(Theme::fieldStyleSheet(10));
     return f;
 }
 
@@ -135,7 +140,15 @@ MiniTimerWindow::MiniTimerWindow(AppContext& ctx, RingTone* ring, QWidget* paren
         ring = m_player = new RingTonePlayer(this);
     m_controller =
         new MiniTimerController(*m_access, ctx.shell, *ring, uiPreferencesPath(ctx.configDirectory), this);
-    m_frames = new FrameClock(this, [this] { m_controller->frame(); });
+    // Running, only the second shown changes; overdue, the blink and the bounce take every frame.
+    m_frames = new FrameClock(
+        this, [this] { m_controller->frame(); },
+        [this]() -> qint64 {
+            const auto& session = m_controller->model().session();
+            if (!session || m_controller->model().isRestoring())
+                return 1000;
+            return session->msToNextSecond(m_controller->model().nowMs());
+        });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -143,7 +156,8 @@ MiniTimerWindow::MiniTimerWindow(AppContext& ctx, RingTone* ring, QWidget* paren
     layout->addWidget(buildTitleBar());
     m_content = new QStackedWidget(this);
     m_content->addWidget(buildTimerPage());
-    m_content->addWidget(buildInterruptionForm());
+    m_form = buildInterruptionForm();
+    m_content->addWidget(m_form);
     layout->addWidget(m_content, 1);
     layout->addWidget(buildInboxRow());
 
@@ -243,10 +257,14 @@ QWidget* MiniTimerWindow::buildTimerPage() {
     auto* internal = pill(QStringLiteral("内部中断"), PillButton::Kind::Secondary, "miniInternal", page);
     auto* external = pill(QStringLiteral("外部中断"), PillButton::Kind::Secondary, "miniExternal", page);
     auto* early = pill(QStringLiteral("提前完成"), PillButton::Kind::Primary, "miniFinishEarly", page);
-    connect(internal, &QPushButton::clicked, this,
-            [this] { m_controller->beginInterruption(QStringLiteral("internal")); });
-    connect(external, &QPushButton::clicked, this,
-            [this] { m_controller->beginInterruption(QStringLiteral("external")); });
+    connect(internal, &QPushButton::clicked, this, [this, internal] {
+        m_formOpener = internal;
+        m_controller->beginInterruption(QStringLiteral("internal"));
+    });
+    connect(external, &QPushButton::clicked, this, [this, external] {
+        m_formOpener = external;
+        m_controller->beginInterruption(QStringLiteral("external"));
+    });
     connect(early, &QPushButton::clicked, m_controller, &MiniTimerController::finishEarly);
     for (QWidget* b :
          {static_cast<QWidget*>(internal), static_cast<QWidget*>(external), static_cast<QWidget*>(early)})
@@ -338,6 +356,8 @@ void MiniTimerWindow::refresh() {
 
     const bool interrupt = c.mode() == MiniTimerController::Mode::Interrupt;
     m_content->setCurrentIndex(interrupt ? 1 : 0);
+    const bool formClosed = m_formShown && !interrupt;
+    m_formShown = interrupt;
     m_formTitle->setText(c.interruptionType() == QLatin1String("external") ? QStringLiteral("外部中断")
                                                                            : QStringLiteral("内部中断"));
     const TimerPhase phase = c.phase();
@@ -351,6 +371,24 @@ void MiniTimerWindow::refresh() {
     const auto& s = c.model().session();
     m_clock->setDisplay(c.display(), s ? s->overtimeMs(c.model().nowMs()) : 0);
     refreshInbox();
+    if (formClosed) {
+        // Back to the button that opened the form, or to the first control the clock page shows.
+        QWidget* to = m_formOpener && m_formOpener->isVisible() && m_formOpener->isEnabled()
+                          ? m_formOpener.data()
+                          : nullptr;
+        for (QWidget* w : {static_cast<QWidget*>(m_start), m_runningControls, m_overdueControls})
+            if (!to && w->isVisible())
+                to = w == m_start ? w : w->findChild<PillButton*>();
+        if (to)
+            to->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool MiniTimerWindow::focusNextPrevChild(bool next) {
+    if (!m_formShown)
+        return QWidget::focusNextPrevChild(next);
+    cycleFocus(tabStopsInside(m_form), next);
+    return true;
 }
 
 void MiniTimerWindow::refreshInbox() {

@@ -2,6 +2,7 @@
 
 #include "ui/common/AppContext.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -35,6 +36,8 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // While the interruption form is shown Tab and Shift+Tab cycle inside it.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* buildTitleBar();
@@ -59,6 +62,10 @@ private:
     PillButton* m_thoughtList = nullptr;
     QLabel* m_formTitle = nullptr;
     QLineEdit* m_note = nullptr;
+    QWidget* m_form = nullptr;
+    // The control that opened the interruption form gets the focus back when it closes.
+    QPointer<QWidget> m_formOpener;
+    bool m_formShown = false;
     QLineEdit* m_thought = nullptr;
     IconButton* m_sendThought = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "host/shell/MiniWindow.h"
 #include "host/shell/Shell.h"
 #include "persistence/UserSettings.h"
+#include "ui/common/FocusCycle.h"
 #include "ui/common/RingTonePlayer.h"
 #include "ui/common/Theme.h"
 #include "ui/datacenter/DataCenterPage.h"
@@ -71,8 +72,12 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ct
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setAutoFillBackground(false);
+    Theme::useSlimScrollBars(m_scroll);
     layout->addWidget(m_scroll, 1);
-    connect(m_rail, &NavRail::itemClicked, this, &MainWindow::showPage);
+    connect(m_rail, &NavRail::itemClicked, this, [this](const QString& id) {
+        showPage(id);
+        focusPage();
+    });
 
     // Start the data store without waiting: the pages' own loads run its initialisation anyway.
     m_access->run(
@@ -111,6 +116,19 @@ void MainWindow::showPage(const QString& pageId) {
     m_page = createPage(pageId);
     m_scroll->setWidget(m_page);
     Q_EMIT pageChanged(pageId);
+}
+
+void MainWindow::focusPage() {
+    // On the next turn: the page lays out and shows its controls first.
+    QTimer::singleShot(0, this, [this, page = QPointer<QWidget>(m_page)] {
+        if (!page || page != m_page)
+            return;
+        const QList<QWidget*> stops = tabStopsInside(page);
+        if (!stops.isEmpty())
+            stops.first()->setFocus(Qt::TabFocusReason);
+        else
+            m_scroll->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void MainWindow::navigateFrom(const QString& fromPage, const QString& target) {

@@ -59,6 +59,8 @@ private:
     QWidget* createPage(const QString& pageId);
     // Shows the update dialog while the flow wants it open and names a version, else closes it.
     void syncUpdateDialog();
+    // Gives the keyboard focus to the first control of the page just opened from the rail.
+    void focusPage();
 
     AppContext& m_ctx;
     DataAccess* m_access = nullptr;

@@ -54,7 +54,13 @@ NavRail::NavRail(QWidget* parent) : QWidget(parent) {
         button->setObjectName(QStringLiteral("rail-") + id);
         button->setBoxSize(48);
         button->setGlyphColor(Theme::mutedText);
-        connect(button, &QPushButton::clicked, this, [this, id] { Q_EMIT itemClicked(id); });
+        // Checkable so assistive technology hears which page is current; the rail alone decides the
+        // checked state, a press only asks for the page.
+        button->setCheckable(true);
+        connect(button, &QPushButton::clicked, this, [this, id] {
+            Q_EMIT itemClicked(id);
+            applyLit();
+        });
         layout->addWidget(button, 0, Qt::AlignHCenter);
         m_items.push_back({id, button});
     }
@@ -75,9 +81,14 @@ IconButton* NavRail::item(const QString& itemId) const {
 }
 
 void NavRail::setCurrentPage(const QString& pageId) {
-    const QString lit = itemForPage(pageId);
+    m_lit = itemForPage(pageId);
+    applyLit();
+}
+
+void NavRail::applyLit() {
     for (const Item& i : m_items) {
-        const bool on = i.id == lit;
+        const bool on = i.id == m_lit;
+        i.button->setChecked(on);
         i.button->setFill(on ? Theme::brand : QColor());
         i.button->setGlyphColor(on ? QColor(Qt::white) : Theme::mutedText);
         i.button->setProperty("lit", on);

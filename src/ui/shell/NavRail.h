@@ -30,7 +30,10 @@ private:
         QString id;
         IconButton* button;
     };
+    void applyLit();
+
     std::vector<Item> m_items;
+    QString m_lit;
 };
 
 } // namespace rz

@@ -1,6 +1,5 @@
 #include "ui/shell/PagePlaceholder.h"
 
-#include "ui/common/Icons.h"
 #include "ui/common/PillButton.h"
 #include "ui/common/Theme.h"
 
@@ -41,7 +40,7 @@ PagePlaceholder::PagePlaceholder(const QString& pageId, const QString& title, QW
 void PagePlaceholder::setBack(const QString& label, std::function<void()> onBack) {
     auto* back = new PillButton(label, PillButton::Kind::Secondary, this);
     back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(QIcon(Icons::pixmap(QStringLiteral("arrow-left-s-line"), 20, Theme::text)));
+    back->setIconName(QStringLiteral("arrow-left-s-line"), 20);
     connect(back, &QPushButton::clicked, this, [onBack] { onBack(); });
     m_layout->insertWidget(0, back, 0, Qt::AlignLeft);
 }

@@ -3,16 +3,25 @@
 #include "ui/common/Theme.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace rz {
 
 RingBlock::RingBlock(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ringBlock"));
-    setAccessibleName(QStringLiteral("专注计时"));
+    setAccessibleName(clockAccessibleName(QStringLiteral("专注计时"), TimerDisplay{}));
     setFixedSize(200, 200 + topRoom + bottomRoom);
     // It paints its own card-white background, so a frame never repaints the card behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+qint64 RingBlock::msToNextChange(const RunningSessionView& s, qint64 nowMs, qreal dpr) {
+    const qint64 second = s.msToNextSecond(nowMs);
+    const qint64 arc = s.msToNextArcStep(nowMs, arcSteps(dpr));
+    if (second <= 0)
+        return 0;
+    return arc > 0 ? std::min(second, arc) : second;
 }
 
 bool RingBlock::blinkDimmed(qint64 ms) {
@@ -38,12 +47,13 @@ void RingBlock::setDisplay(const TimerDisplay& d, qint64 msIntoOverdue) {
     // Whole pixels of bounce and quarter device pixels of arc are the smallest changes worth a frame.
     const double offset = overdue ? std::round(bounceOffsetAt(msIntoOverdue)) : 0;
     const double progress = d.restoring ? 0 : d.progress;
-    const long units = std::lround(progress * timer::RING_CIRCUMFERENCE * devicePixelRatioF() * 4);
+    const long units = std::lround(progress * arcSteps(devicePixelRatioF()));
     if (d.mainText == m_main && overtime == m_overtime && overdue == m_overdue && dim == m_dim &&
         offset == m_offset && units == m_arcUnits)
         return;
-    if (d.mainText != m_main || overtime != m_overtime)
-        setAccessibleDescription(overtime.isEmpty() ? d.mainText : d.mainText + QLatin1Char(' ') + overtime);
+    // Read on demand; the name changes (and is announced) only with the phase.
+    setAccessibleDescription(clockAccessibleDescription(d));
+    setAccessibleName(clockAccessibleName(QStringLiteral("专注计时"), d));
     m_main = d.mainText;
     m_overtime = overtime;
     m_overdue = overdue;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/TimerModel.h"
+#include "ui/timer/TimerModel.h"
 
 #include <QString>
 #include <QWidget>
@@ -22,6 +22,14 @@ public:
     bool isDimmed() const { return m_dim; }
     double bounceOffset() const { return m_offset; }
     int repaintRequests() const { return m_repaints; }
+
+    // The steps the arc is drawn in: quarter device pixels of the circumference.
+    static double arcSteps(qreal devicePixelRatio) {
+        return timer::RING_CIRCUMFERENCE * 4 * devicePixelRatio;
+    }
+    // How long the face looks the same from `nowMs`: to the next second shown or the next arc step;
+    // 0 while overdue, where the blink and the bounce move every frame.
+    static qint64 msToNextChange(const RunningSessionView& session, qint64 nowMs, qreal devicePixelRatio);
 
     // The blink (0.8 s: on, then 35 %) and the bounce (0.9 s: 6 px up at 30 %, 4 px down at 60 %).
     static bool blinkDimmed(qint64 msIntoOverdue);

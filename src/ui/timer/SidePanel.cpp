@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 
 namespace rz {
@@ -45,10 +46,14 @@ void PetPicture::paintEvent(QPaintEvent*) {
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 18, 18);
     }
+    // The pet fills the whole tile; hovering lifts it a little inside the rounded corners.
     const qreal scale = m_hover ? 1.08 : 1.0;
-    const int base = 60;
-    const QPixmap pm = Pictures::square(m_path, base, devicePixelRatioF() * scale);
+    const int base = width();
+    const QPixmap pm = Pictures::pet(m_path, base, devicePixelRatioF() * scale);
     const qreal side = base * scale;
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 18, 18);
+    p.setClipPath(clip);
     p.drawPixmap(QRectF((width() - side) / 2, (height() - side) / 2, side, side), pm, QRectF(pm.rect()));
 }
 
@@ -135,6 +140,7 @@ SidePanel::SidePanel(TimerController& controller, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Theme::useSlimScrollBars(scroll);
     auto* holder = new QWidget;
     auto* holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -172,10 +178,7 @@ SidePanel::SidePanel(TimerController& controller, QWidget* parent)
     m_input->setPlaceholderText(QStringLiteral("添加杂念..."));
     m_input->setAccessibleName(QStringLiteral("添加杂念..."));
     m_input->setFixedHeight(40);
-    m_input->setStyleSheet(
-        QStringLiteral("QLineEdit{border:1px solid #F0DCC6;border-radius:12px;padding:0 12px;"
-                       "background:white;}QLineEdit:focus{border-color:#E94B35;}"
-                       "QLineEdit:disabled{background:#FBF4EC;}"));
+    m_input->setStyleSheet(Theme::fieldStyleSheet());
     m_send = new IconButton(QStringLiteral("send-plane-2-line"), QStringLiteral("发送杂念"),
                             QStringLiteral("发送"), 20, thoughts);
     m_send->setObjectName(QStringLiteral("sendThought"));

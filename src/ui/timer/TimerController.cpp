@@ -217,7 +217,8 @@ TimerController::PictureAction TimerController::clickPicture() {
         this, [](DomainContext& ctx) { return claimRandomPet(ctx); },
         [this](PetClaimResult result) {
             if (result.status == QLatin1String("selected-existing") && result.pet)
-                Q_EMIT newEggClaimed(result.pet->name.isEmpty() ? QStringLiteral("新蛋") : result.pet->name);
+                Q_EMIT newEggClaimed(result.pet->name.isEmpty() ? QStringLiteral("新蛋") : result.pet->name,
+                                     petImagePath(result.pet->key, result.pet->stage));
             reload();
         },
         [this](const QString& error) {

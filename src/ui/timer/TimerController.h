@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/TimerViewController.h"
+#include "ui/timer/TimerViewController.h"
 
 #include "persistence/Records.h"
 #include "persistence/UserSettings.h"
@@ -65,7 +65,7 @@ public:
 
 Q_SIGNALS:
     void rewardReady(int xp, bool early);
-    void newEggClaimed(const QString& name);
+    void newEggClaimed(const QString& name, const QString& picture);
     void showThoughtsRequested();
     void thoughtAddFailed(const QString& text);
     void petSelectionRequested();

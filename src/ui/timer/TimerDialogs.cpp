@@ -1,6 +1,7 @@
 #include "ui/timer/TimerDialogs.h"
 
 #include "domain/PetGrowth.h"
+#include "ui/common/DrawnEmoji.h"
 #include "ui/common/EasingBar.h"
 #include "ui/common/ModalOverlay.h"
 #include "ui/common/Pictures.h"
@@ -15,9 +16,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QTimer>
+#include <algorithm>
+#include <memory>
 
 namespace rz::TimerDialogs {
 
@@ -87,7 +89,7 @@ protected:
                             : (underMouse() ? QColor(0xFB, 0xEA, 0xD8) : Theme::background));
         p.setPen(m_chosen ? QPen(Theme::brand, 2) : Qt::NoPen);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
-        const QPixmap pm = Pictures::square(petImagePath(m_pet.key, m_pet.stage), 56, devicePixelRatioF());
+        const QPixmap pm = Pictures::pet(petImagePath(m_pet.key, m_pet.stage), 56, devicePixelRatioF());
         p.drawPixmap(QPointF((width() - 56) / 2.0, 14), pm);
         p.setPen(Theme::text);
         p.setFont(Theme::font(15, QFont::Bold));
@@ -106,62 +108,6 @@ protected:
 private:
     PetRecord m_pet;
     bool m_chosen;
-};
-
-// The reward's icon. No colour emoji face is bundled, so the two pictures ("🎉", "⚡") are drawn here;
-// the emoji stays the accessible name.
-class RewardIcon : public QWidget {
-public:
-    RewardIcon(bool early, QWidget* parent) : QWidget(parent), m_early(early) {
-        setFixedSize(64, 64);
-        setAccessibleName(early ? QStringLiteral("⚡") : QStringLiteral("🎉"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_early ? QColor(0xFF, 0xF1, 0xC9) : Theme::softBrand);
-        p.drawEllipse(QRectF(2, 2, 60, 60));
-        if (m_early) {
-            const QPointF bolt[] = {{36, 10}, {19, 35}, {30, 35}, {26, 54}, {45, 27}, {34, 27}, {38, 10}};
-            p.setBrush(QColor(0xF5, 0xB7, 0x2B));
-            p.setPen(QPen(QColor(0xC9, 0x86, 0x12), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.drawPolygon(bolt, 7);
-            return;
-        }
-        // A party popper: the cone from the lower left, confetti flying to the upper right.
-        const QPointF cone[] = {{14, 52}, {24, 26}, {40, 42}};
-        p.setBrush(QColor(0xF5, 0xA6, 0x23));
-        p.setPen(QPen(QColor(0xC9, 0x74, 0x12), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolygon(cone, 3);
-        p.setPen(Qt::NoPen);
-        const struct {
-            QPointF at;
-            QColor color;
-        } dots[] = {{{38, 16}, Theme::brand},
-                    {{48, 24}, QColor(0x4F, 0x9D, 0xDE)},
-                    {{44, 34}, Theme::success},
-                    {{30, 14}, QColor(0xB0, 0x6A, 0xD9)},
-                    {{50, 14}, QColor(0xF5, 0xB7, 0x2B)}};
-        for (const auto& d : dots) {
-            p.setBrush(d.color);
-            p.drawEllipse(d.at, 3, 3);
-        }
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(Theme::brand, 2.2, Qt::SolidLine, Qt::RoundCap));
-        QPainterPath streamer(QPointF(28, 24));
-        streamer.cubicTo(QPointF(30, 16), QPointF(36, 22), QPointF(40, 10));
-        p.drawPath(streamer);
-        p.setPen(QPen(QColor(0x4F, 0x9D, 0xDE), 2.2, Qt::SolidLine, Qt::RoundCap));
-        QPainterPath streamer2(QPointF(40, 38));
-        streamer2.cubicTo(QPointF(46, 36), QPointF(44, 44), QPointF(54, 40));
-        p.drawPath(streamer2);
-    }
-
-private:
-    bool m_early;
 };
 
 PillButton* footerButton(ModalOverlay* o, const QString& label, PillButton::Kind kind, const QString& name) {
@@ -183,9 +129,7 @@ ModalOverlay* interruption(QWidget* host, const QString& type, std::function<voi
     field->setPlaceholderText(QStringLiteral("输入中断原因..."));
     field->setAccessibleName(QStringLiteral("输入中断原因..."));
     field->setFixedHeight(42);
-    field->setStyleSheet(
-        QStringLiteral("QLineEdit{border:1px solid #F0DCC6;border-radius:12px;padding:0 12px;}"
-                       "QLineEdit:focus{border-color:#E94B35;}"));
+    field->setStyleSheet(Theme::fieldStyleSheet());
     auto* send = new IconButton(QStringLiteral("send-plane-2-line"), QStringLiteral("发送中断"),
                                 QStringLiteral("发送"), 20, o->panel());
     send->setObjectName(QStringLiteral("sendInterruption"));
@@ -221,7 +165,7 @@ ModalOverlay* reward(QWidget* host, int xp, bool early, const std::optional<PetR
     top->addWidget(close);
     o->body()->addLayout(top);
 
-    auto* icon = new RewardIcon(early, panel);
+    auto* icon = new EmojiPicture(early ? Emoji::Bolt : Emoji::PartyPopper, 64, panel);
     icon->setObjectName(QStringLiteral("rewardIcon"));
     o->body()->addWidget(icon, 0, Qt::AlignHCenter);
     auto* title = text(early ? QStringLiteral("不错！") : QStringLiteral("太棒了！"), panel, 24, QFont::Bold);
@@ -242,6 +186,16 @@ ModalOverlay* reward(QWidget* host, int xp, bool early, const std::optional<PetR
     g->setContentsMargins(16, 14, 16, 16);
     g->setSpacing(10);
     auto* gRow = new QHBoxLayout;
+    if (pet) {
+        // The pet that grew, beside its name.
+        auto* picture = new QLabel(growth);
+        picture->setObjectName(QStringLiteral("rewardGrowthPet"));
+        picture->setFixedSize(44, 44);
+        picture->setPixmap(
+            Pictures::pet(petImagePath(pet->key, pet->stage), 44, growth->devicePixelRatioF()));
+        picture->setAccessibleName(name);
+        gRow->addWidget(picture);
+    }
     auto* gTitle = text(name + QStringLiteral("成长"), growth, 15, QFont::Bold);
     gTitle->setObjectName(QStringLiteral("rewardGrowthTitle"));
     const qint64 exp = pet ? pet->exp : 0;
@@ -305,6 +259,7 @@ ModalOverlay* thoughtList(QWidget* host, TimerController& controller) {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Theme::useSlimScrollBars(scroll);
     auto* holder = new QWidget;
 
     auto* layout = new QVBoxLayout(holder);
@@ -353,12 +308,38 @@ ModalOverlay* petSelection(QWidget* host, TimerController& controller) {
                        QFont::Normal, Theme::mutedText);
     intro->setObjectName(QStringLiteral("petSelectionIntro"));
     o->body()->addWidget(intro);
-    auto* gridHolder = new QWidget(o->panel());
+    // Any number of pets (a converted database may hold many): the grid scrolls inside the dialog.
+    o->setMaximumPanelHeight(620);
+    auto* scroll = new QScrollArea(o->panel());
+    scroll->setObjectName(QStringLiteral("petSelectionScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Theme::useSlimScrollBars(scroll);
+    auto* gridHolder = new QWidget;
     auto* grid = new QGridLayout(gridHolder);
-    grid->setContentsMargins(0, 4, 0, 4);
+    grid->setContentsMargins(0, 4, 10, 4);
     grid->setSpacing(12);
-    o->body()->addWidget(gridHolder);
-    auto fill = [o, grid, gridHolder, &controller] {
+    scroll->setWidget(gridHolder);
+    gridHolder->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    o->body()->addWidget(scroll, 1);
+    // The grid is rebuilt only when what it shows changed, so a click that straddles a reload still
+    // lands on its card.
+    auto shownKey = std::make_shared<QString>();
+    auto fill = [o, grid, gridHolder, scroll, shownKey, &controller] {
+        const auto& pets = controller.unlockedPets();
+        const auto& shown = controller.displayPet();
+        QString key = shown ? QString::number(shown->id) : QStringLiteral("-");
+        for (const PetRecord& pet : pets)
+            key += QStringLiteral("|%1,%2,%3,%4,%5,%6")
+                       .arg(pet.id)
+                       .arg(pet.name, pet.stage, pet.key)
+                       .arg(pet.level)
+                       .arg(pet.exp);
+        if (key == *shownKey)
+            return;
+        *shownKey = key;
         while (QLayoutItem* item = grid->takeAt(0)) {
             if (QWidget* w = item->widget()) {
                 w->hide();
@@ -366,7 +347,6 @@ ModalOverlay* petSelection(QWidget* host, TimerController& controller) {
             }
             delete item;
         }
-        const auto& pets = controller.unlockedPets();
         if (pets.empty()) {
             auto* none = text(QStringLiteral("暂无宠物，请先在图鉴中解锁。"), gridHolder, 14, QFont::Normal,
                               Theme::mutedText);
@@ -374,9 +354,9 @@ ModalOverlay* petSelection(QWidget* host, TimerController& controller) {
             none->setAlignment(Qt::AlignCenter);
             none->setMinimumHeight(80);
             grid->addWidget(none, 0, 0, 1, 3);
+            scroll->setMinimumHeight(90);
             return;
         }
-        const auto& shown = controller.displayPet();
         for (int i = 0; i < int(pets.size()); ++i) {
             const PetRecord& pet = pets[size_t(i)];
             auto* card = new PetChoice(pet, shown && shown->id == pet.id, gridHolder);
@@ -388,6 +368,10 @@ ModalOverlay* petSelection(QWidget* host, TimerController& controller) {
         }
         for (int c = 0; c < 3; ++c)
             grid->setColumnStretch(c, 1);
+        // Two rows always show; more show as the window allows, and beyond that they scroll.
+        const int rows = (int(pets.size()) + 2) / 3;
+        scroll->setMinimumHeight(std::min(rows, 2) * (164 + 12) + 8);
+        QTimer::singleShot(0, o, [o] { o->relayout(); });
     };
     fill();
     // Pets can change while it is open (a claim elsewhere, a reload): keep the grid current.
@@ -396,7 +380,7 @@ ModalOverlay* petSelection(QWidget* host, TimerController& controller) {
     return o;
 }
 
-ModalOverlay* newEgg(QWidget* host, const QString& petName) {
+ModalOverlay* newEgg(QWidget* host, const QString& petName, const QString& picture) {
     auto* o = new ModalOverlay(host, QStringLiteral("newEggDialog"), 380);
     auto* top = new QHBoxLayout;
     auto* badge = pill(QStringLiteral("新蛋加入"), o->panel(), Theme::brand, Theme::softBrand);
@@ -406,6 +390,14 @@ ModalOverlay* newEgg(QWidget* host, const QString& petName) {
     auto* close = o->makeCloseButton(QStringLiteral("newEggDialogClose"));
     top->addWidget(close);
     o->body()->addLayout(top);
+    if (!picture.isEmpty()) {
+        auto* egg = new QLabel(o->panel());
+        egg->setObjectName(QStringLiteral("newEggPicture"));
+        egg->setFixedSize(96, 96);
+        egg->setPixmap(Pictures::pet(picture, 96, o->devicePixelRatioF()));
+        egg->setAccessibleName(petName);
+        o->body()->addWidget(egg, 0, Qt::AlignHCenter);
+    }
     auto* title = text(QStringLiteral("您获得了一只蛋"), o->panel(), 22, QFont::Bold);
     title->setObjectName(QStringLiteral("newEggTitle"));
     o->body()->addWidget(title);

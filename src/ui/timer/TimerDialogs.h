@@ -31,8 +31,8 @@ ModalOverlay* reward(QWidget* host, int xp, bool early, const std::optional<PetR
 ModalOverlay* thoughtList(QWidget* host, TimerController& controller);
 // "选择宠物": a card per unlocked pet.
 ModalOverlay* petSelection(QWidget* host, TimerController& controller);
-// "您获得了一只蛋".
-ModalOverlay* newEgg(QWidget* host, const QString& petName);
+// "您获得了一只蛋", with the egg's picture (by its path) when there is one.
+ModalOverlay* newEgg(QWidget* host, const QString& petName, const QString& picture = QString());
 
 } // namespace TimerDialogs
 

@@ -11,10 +11,13 @@
 #include "ui/timer/TimerController.h"
 #include "ui/timer/TimerDialogs.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace rz {
@@ -24,7 +27,16 @@ TimerPage::TimerPage(DataAccess& access, RingTone& ring, const QString& preferen
     : QWidget(parent), m_hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("timerPage"));
     m_controller = new TimerController(access, ring, preferencesPath, this);
-    m_frames = new FrameClock(this, [this] { m_controller->frame(); });
+    // While running only the second and the arc change: the page wakes for those alone. Overdue, the
+    // blink and the bounce take every frame.
+    m_frames = new FrameClock(
+        this, [this] { m_controller->frame(); },
+        [this]() -> qint64 {
+            const auto& session = m_controller->model().session();
+            if (!session || m_controller->isRestoring())
+                return 1000;
+            return RingBlock::msToNextChange(*session, m_controller->nowMs(), devicePixelRatioF());
+        });
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(32, 28, 32, 32);
@@ -112,9 +124,22 @@ TimerPage::TimerPage(DataAccess& access, RingTone& ring, const QString& preferen
     Theme::setTextColor(m_day, Theme::brand);
     m_hint = new QLabel(dayCard);
     m_hint->setObjectName(QStringLiteral("bonusHint"));
-    m_hint->setFont(Theme::font(15, QFont::Medium));
-    day->addWidget(m_day, 0, Qt::AlignVCenter);
-    day->addWidget(m_hint, 1, Qt::AlignVCenter);
+    // The hint as a soft pill whose text sits on the day number's baseline.
+    const QFont hintFont = Theme::font(14, QFont::DemiBold);
+    m_hint->setFont(hintFont);
+    constexpr int hintPadding = 5;
+    m_hint->setStyleSheet(
+        QStringLiteral("QLabel{color:%1;background:%2;border-radius:14px;padding:%3px 14px;}")
+            .arg(Theme::brand.darker(125).name(), Theme::softBrand.name())
+            .arg(hintPadding));
+    const int baselineGap =
+        QFontMetrics(m_day->font()).descent() - QFontMetrics(hintFont).descent() - hintPadding;
+    day->addWidget(m_day, 0, Qt::AlignBottom);
+    auto* hintBox = new QVBoxLayout;
+    hintBox->setContentsMargins(0, 0, 0, std::max(0, baselineGap));
+    hintBox->addStretch(1);
+    hintBox->addWidget(m_hint, 0, Qt::AlignLeft);
+    day->addLayout(hintBox, 1);
     page->addWidget(dayCard);
     page->addStretch(1);
 
@@ -173,7 +198,7 @@ void TimerPage::onTick() {
         const bool overdue = intoOverdue >= 0;
         const qint64 second = overdue ? intoOverdue / 1000 : (session->endMs() - now + 999) / 1000;
         const long arc =
-            overdue ? -1 : long(session->progress(now) * timer::RING_CIRCUMFERENCE * 4 * devicePixelRatioF());
+            overdue ? -1 : std::lround(session->progress(now) * RingBlock::arcSteps(devicePixelRatioF()));
         const qint64 motion =
             overdue ? (intoOverdue % 800 >= 400) * 100 + qint64(RingBlock::bounceOffsetAt(intoOverdue) + 10.5)
                     : 0;
@@ -205,6 +230,8 @@ void TimerPage::rebuildActions() {
     if (key == m_actionsKey)
         return;
     m_actionsKey = key;
+    // A keyboard user who pressed one of the buttons keeps the focus on the row's new first button.
+    const bool hadFocus = m_actions->isAncestorOf(QApplication::focusWidget());
     while (QLayoutItem* item = m_actionLayout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             // The pressed button may still be inside its click: hide now, delete later.
@@ -215,8 +242,11 @@ void TimerPage::rebuildActions() {
     }
     if (restoring)
         return;
-    auto add = [this](const QString& label, PillButton::Kind kind, const QString& name, auto&& onClick) {
+    PillButton* first = nullptr;
+    auto add = [this, &first](const QString& label, PillButton::Kind kind, const QString& name,
+                              auto&& onClick) {
         auto* b = new PillButton(label, kind, m_actions);
+        first = first ? first : b;
         b->setObjectName(name);
         connect(b, &QPushButton::clicked, this, onClick);
         m_actionLayout->addWidget(b);
@@ -247,6 +277,12 @@ void TimerPage::rebuildActions() {
     }
     }
     m_actionLayout->addStretch(1);
+    // The layout shows new buttons on the next turn of the event loop.
+    if (hadFocus && first)
+        QTimer::singleShot(0, first, [first] {
+            if (first->isVisible() && first->isEnabled())
+                first->setFocus(Qt::OtherFocusReason);
+        });
 }
 
 void TimerPage::openInterruption(const QString& type) {
@@ -282,8 +318,8 @@ void TimerPage::openPetSelection() {
     track(m_petSelection, TimerDialogs::petSelection(this, *m_controller));
 }
 
-void TimerPage::openNewEgg(const QString& name) {
-    track(m_newEgg, TimerDialogs::newEgg(this, name));
+void TimerPage::openNewEgg(const QString& name, const QString& picture) {
+    track(m_newEgg, TimerDialogs::newEgg(this, name, picture));
 }
 
 } // namespace rz

@@ -52,7 +52,7 @@ private:
     void openInterruption(const QString& type);
     void openReward(int xp, bool early);
     void openPetSelection();
-    void openNewEgg(const QString& name);
+    void openNewEgg(const QString& name, const QString& picture);
     // Keeps one dialog of a kind; a dialog belongs to the page and closes with it.
     void track(QPointer<ModalOverlay>& slot, ModalOverlay* dialog);
 

@@ -1,8 +1,8 @@
-#include "ui/common/TimerViewController.h"
+#include "ui/timer/TimerViewController.h"
 
 #include "domain/ChangeBroadcast.h"
 #include "domain/DataAccess.h"
-#include "ui/common/OverdueNotice.h"
+#include "ui/timer/OverdueNotice.h"
 
 #include <algorithm>
 

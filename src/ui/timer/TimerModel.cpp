@@ -1,13 +1,28 @@
-#include "domain/TimerModel.h"
+#include "ui/timer/TimerModel.h"
 
 #include "core/Instant.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rz {
 
 qint64 RunningSessionView::remainingMs(qint64 nowMs) const {
     return std::max<qint64>(endMs() - nowMs, 0);
+}
+
+qint64 RunningSessionView::msToNextSecond(qint64 nowMs) const {
+    const qint64 left = endMs() - nowMs;
+    return left <= 0 ? 0 : (left - 1) % 1000 + 1;
+}
+
+qint64 RunningSessionView::msToNextArcStep(qint64 nowMs, double steps) const {
+    if (isOverdue(nowMs) || durationMs <= 0 || steps <= 0)
+        return 0;
+    // The arc is drawn at lround(progress × steps): it moves when progress × steps passes the next half.
+    const double next = std::floor(progress(nowMs) * steps + 0.5) + 0.5;
+    const double at = double(startedAtMs) + next / steps * double(durationMs);
+    return std::max<qint64>(1, qint64(std::ceil(at - double(nowMs))));
 }
 
 qint64 RunningSessionView::overtimeMs(qint64 nowMs) const {
@@ -131,6 +146,23 @@ std::optional<qint64> TimerModel::overdueSessionId() const {
     if (m_restoring || phase() != TimerPhase::Overdue)
         return std::nullopt;
     return m_session->sessionId;
+}
+
+QString clockAccessibleName(const QString& face, const TimerDisplay& d) {
+    QString state = QStringLiteral("就绪");
+    if (d.restoring)
+        state = QStringLiteral("恢复中");
+    else if (d.phase == TimerPhase::Running)
+        state = QStringLiteral("专注中");
+    else if (d.phase == TimerPhase::Overdue)
+        state = QStringLiteral("已超时");
+    return face + QStringLiteral(" · ") + state;
+}
+
+QString clockAccessibleDescription(const TimerDisplay& d) {
+    return d.overtimeText && d.phase == TimerPhase::Overdue && !d.restoring
+               ? d.mainText + QStringLiteral(" +") + *d.overtimeText
+               : d.mainText;
 }
 
 } // namespace rz

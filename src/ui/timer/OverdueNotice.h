@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/OverdueAlert.h"
+#include "ui/timer/OverdueAlert.h"
 
 #include <QString>
 

@@ -9,6 +9,7 @@
 #include "host/shell/MiniWindow.h"
 #include "persistence/SqlService.h"
 #include "persistence/UserSettings.h"
+#include "support/FakeShell.h"
 #include "support/TestSupport.h"
 #include "ui/common/AppContext.h"
 #include "ui/mini/MiniTimerController.h"
@@ -27,42 +28,6 @@
 using namespace rz;
 
 namespace {
-
-// The real shell, with the drag requests counted.
-class RecordingShell final : public Shell {
-public:
-    explicit RecordingShell(HostShell& real) : m_real(real) {}
-    int drags = 0;
-
-    QWidget* windowByLabel(const QString& label) const override { return m_real.windowByLabel(label); }
-    void show(QWidget* w) override { m_real.show(w); }
-    void hide(QWidget* w) override { m_real.hide(w); }
-    void setFocus(QWidget* w) override { m_real.setFocus(w); }
-    void startDragging(QWidget*) override { ++drags; }
-    void createWindow(const QString& label, const WindowOptions& options,
-                      std::function<void(QWidget*, const QString&)> report) override {
-        m_real.createWindow(label, options, std::move(report));
-    }
-    void sqlLoad(const QString& url, std::function<void(const QString&)> done,
-                 SqlErrorCallback failed) override {
-        m_real.sqlLoad(url, std::move(done), std::move(failed));
-    }
-    void sqlExecute(const QString& h, const QString& sql, const SqlValues& v,
-                    std::function<void(ExecResult)> done, SqlErrorCallback failed) override {
-        m_real.sqlExecute(h, sql, v, std::move(done), std::move(failed));
-    }
-    void sqlSelect(const QString& h, const QString& sql, const SqlValues& v,
-                   std::function<void(SqlRows)> done, SqlErrorCallback failed) override {
-        m_real.sqlSelect(h, sql, v, std::move(done), std::move(failed));
-    }
-    void sqlClose(const QString& h, std::function<void()> done) override {
-        m_real.sqlClose(h, std::move(done));
-    }
-    void restart() override {}
-
-private:
-    HostShell& m_real;
-};
 
 // Both windows over one database, with a clock the test moves.
 class MiniTimerTest : public ::testing::Test {
@@ -111,9 +76,14 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
+    // Clicks a button of the mini window once it is shown and enabled.
     void click(const char* name) {
-        auto* b = child(mini(), name);
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
+        QPushButton* b = nullptr;
+        const bool ready = test::waitUntil([&] {
+            b = mini()->findChild<QPushButton*>(QString::fromLatin1(name));
+            return b && b->isVisible() && b->isEnabled();
+        });
+        ASSERT_TRUE(ready) << name << " is not shown and enabled";
         b->click();
     }
     // Past the planned end of a 25-minute session started at the test's start instant.
@@ -128,7 +98,7 @@ protected:
     SeededRandom random{7};
     SqlService sql{dir.path(), appMigrations()};
     HostShell host{sql};
-    RecordingShell shell{host};
+    test::FakeShell shell{&host}; // the real shell, with the drag requests counted
     AppContext ctx{shell, sql, clock, random, dir.path()};
 };
 
@@ -138,7 +108,8 @@ TEST_F(MiniTimerTest, StartHereRunsTheMainTimerPageThroughTheNoticeAndCompletion
     MainWindow* main = openMain();
     openMini();
     EXPECT_EQ(status(), QStringLiteral("就绪"));
-    EXPECT_EQ(child<QWidget>(mini(), "miniTime")->accessibleName(), QStringLiteral("25:00"));
+    EXPECT_EQ(child<QWidget>(mini(), "miniTime")->accessibleDescription(), QStringLiteral("25:00"));
+    EXPECT_EQ(child<QWidget>(mini(), "miniTime")->accessibleName(), QStringLiteral("迷你计时 · 就绪"));
 
     click("miniStart");
     waitStatus(QStringLiteral("专注中"));
@@ -159,7 +130,7 @@ TEST_F(MiniTimerTest, StartWorksWithoutAMainWindowOrDisplayPetAndUsesTheConfigur
         saveSetting(c.store, QStringLiteral("pomodoro_duration"), QStringLiteral("45"));
     });
     openMini();
-    EXPECT_EQ(child<QWidget>(mini(), "miniTime")->accessibleName(), QStringLiteral("45:00"));
+    EXPECT_EQ(child<QWidget>(mini(), "miniTime")->accessibleDescription(), QStringLiteral("45:00"));
     click("miniStart");
     waitStatus(QStringLiteral("专注中"));
     const auto running = onSql([](DomainContext& c) { return getRunningSession(c); });
@@ -339,4 +310,57 @@ TEST_F(MiniTimerTest, EarlyFinishRewardsFromTenMinutesAndIsAnInterruptionBefore)
         EXPECT_EQ(s.completedPomodoroCount, c.completed) << c.elapsedMs;
         EXPECT_EQ(s.internalInterruptions.front().note, QString::fromUtf8(earlyFinishNote));
     }
+}
+
+// By keyboard alone: start, add a thought, interrupt with a note. The interruption form that replaces
+// the clock keeps Tab inside it and hands the focus back to the clock page when it closes.
+TEST_F(MiniTimerTest, StartAThoughtAndAnInterruptionByKeyboardAlone) {
+    MiniTimerWindow* w = openMini();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto focusedName = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, k, mods);
+        QCoreApplication::processEvents();
+    };
+    auto tabTo = [&](const char* name) {
+        test::waitUntil([&] {
+            auto* c = w->findChild<QWidget*>(QString::fromLatin1(name));
+            return c && c->isVisible() && c->isEnabled();
+        });
+        for (int i = 0; i < 20 && focusedName() != QLatin1String(name); ++i)
+            key(Qt::Key_Tab);
+        return focusedName() == QLatin1String(name);
+    };
+
+    ASSERT_TRUE(tabTo("miniStart"));
+    key(Qt::Key_Space);
+    waitStatus(QStringLiteral("专注中"));
+
+    ASSERT_TRUE(tabTo("miniThought"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("buy milk"));
+    ASSERT_TRUE(tabTo("miniSendThought"));
+    key(Qt::Key_Space);
+    ASSERT_TRUE(test::waitUntil([&] { return w->controller().snapshot().inboxItems.size() == 1; }));
+
+    ASSERT_TRUE(tabTo("miniExternal"));
+    key(Qt::Key_Space);
+    ASSERT_TRUE(test::waitUntil([&] { return focusedName() == QStringLiteral("miniNote"); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("parcel"));
+    QWidget* form = child<QWidget>(w, "miniNote")->parentWidget()->parentWidget();
+    for (int i = 0; i < 9; ++i) {
+        key(i % 3 ? Qt::Key_Tab : Qt::Key_Backtab, i % 3 ? Qt::NoModifier : Qt::ShiftModifier);
+        ASSERT_TRUE(form->isAncestorOf(QApplication::focusWidget()))
+            << "Tab left the form for " << focusedName().toStdString();
+    }
+    ASSERT_TRUE(tabTo("miniSendInterruption"));
+    key(Qt::Key_Space);
+    // The interruption ended the session: the focus is on the start button the clock page shows again.
+    ASSERT_TRUE(test::waitUntil([&] { return focusedName() == QStringLiteral("miniStart"); }))
+        << "focus went to " << focusedName().toStdString();
+    const auto snap = onSql([](DomainContext& c) { return loadTodaySnapshot(c); });
+    ASSERT_EQ(snap.externalInterruptions.size(), 1u);
+    EXPECT_EQ(snap.externalInterruptions[0].note, QStringLiteral("parcel"));
 }

@@ -1,4 +1,4 @@
-#include "ui/common/OverdueNotice.h"
+#include "ui/timer/OverdueNotice.h"
 
 namespace rz {
 

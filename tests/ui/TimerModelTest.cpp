@@ -1,6 +1,7 @@
-#include "domain/TimerModel.h"
+#include "ui/timer/TimerModel.h"
 #include "support/TestSupport.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace rz;
@@ -20,6 +21,9 @@ TodaySnapshot withRunning(const SessionRecord& s) {
     snap.runningSession = s;
     return snap;
 }
+
+// Quarter pixels of the ring at a device pixel ratio of 1.
+constexpr double RING_STEPS_AT_1X = timer::RING_CIRCUMFERENCE * 4;
 
 } // namespace
 
@@ -124,4 +128,29 @@ TEST(TimerModel, ReconciliationKeepsTheSameSessionAndTakesSettingsWithIt) {
     EXPECT_EQ(restarted.phase(), TimerPhase::Overdue);
     restarted.applyLoad(withRunning(sessionRow(6, "yesterday", 25)), std::nullopt, now);
     EXPECT_FALSE(restarted.session());
+}
+
+// A running face wakes only when what it shows changes: the second shown or the drawn arc step. At the
+// planned wait nothing has changed one millisecond earlier and something has changed at it.
+TEST(TimerModel, TheNextWakeIsTheNextVisibleChange) {
+    for (const qint64 minutes : {25, 1, 90}) {
+        const RunningSessionView v{1, 1'000'000, minutes * 60000};
+        for (const double steps : {RING_STEPS_AT_1X, RING_STEPS_AT_1X * 2, 0.0}) {
+            auto shown = [&](qint64 now) {
+                const long arc = steps > 0 ? std::lround(v.progress(now) * steps) : 0;
+                return std::pair{formatRemaining(v.remainingMs(now)), arc};
+            };
+            for (qint64 now = v.startedAtMs - 1500; now < v.endMs(); now += 7919) {
+                const qint64 second = v.msToNextSecond(now);
+                const qint64 arc = v.msToNextArcStep(now, steps);
+                const qint64 wait = arc > 0 ? std::min(second, arc) : second;
+                ASSERT_GT(wait, 0) << now;
+                EXPECT_EQ(shown(now + wait - 1), shown(now))
+                    << minutes << " min, " << steps << " steps, " << now;
+                EXPECT_NE(shown(now + wait), shown(now)) << minutes << " min, " << steps << " steps, " << now;
+            }
+        }
+        EXPECT_EQ(v.msToNextSecond(v.endMs()), 0) << "overdue animates every frame";
+        EXPECT_EQ(v.msToNextArcStep(v.endMs() + 5, RING_STEPS_AT_1X), 0);
+    }
 }

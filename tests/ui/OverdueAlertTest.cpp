@@ -1,4 +1,4 @@
-#include "domain/OverdueAlert.h"
+#include "ui/timer/OverdueAlert.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "domain/FocusSessions.h"
-#include "domain/OverdueAlert.h"
-#include "domain/TimerModel.h"
+#include "ui/timer/OverdueAlert.h"
+#include "ui/timer/TimerModel.h"
 
 #include <QObject>
 #include <QString>

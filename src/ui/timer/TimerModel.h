@@ -34,6 +34,11 @@ struct RunningSessionView {
     bool isOverdue(qint64 nowMs) const { return endMs() <= nowMs; }
     // Elapsed share of the planned length, 0 to 1.
     double progress(qint64 nowMs) const;
+    // How long from `nowMs` the remaining second shown stays the same (1 to 1000 ms); 0 once overdue.
+    qint64 msToNextSecond(qint64 nowMs) const;
+    // How long from `nowMs` a ring of `steps` drawn steps shows the same arc (at least 1 ms); 0 once
+    // overdue or when the ring never moves.
+    qint64 msToNextArcStep(qint64 nowMs, double steps) const;
 
     bool operator==(const RunningSessionView&) const = default;
 };
@@ -60,6 +65,11 @@ struct TimerDisplay {
     // The stroke offset of the progress arc: a dash of RING_CIRCUMFERENCE shifted by this much.
     double ringDashOffset() const { return timer::RING_CIRCUMFERENCE * (1.0 - progress); }
 };
+
+// What a clock face tells assistive technology. The name changes only with the phase (a screen reader
+// announces that); the description carries the time shown ("24:59", "00:00 +01:05"), read on demand.
+QString clockAccessibleName(const QString& face, const TimerDisplay& display);
+QString clockAccessibleDescription(const TimerDisplay& display);
 
 // One view's clock state: the view record, `now`, the restoring flag and the settings read with the
 // last load. It only reads; the view calls the session operations itself.

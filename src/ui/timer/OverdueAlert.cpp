@@ -1,6 +1,6 @@
-#include "domain/OverdueAlert.h"
+#include "ui/timer/OverdueAlert.h"
 
-#include "domain/TimerModel.h"
+#include "ui/timer/TimerModel.h"
 
 #include <QSettings>
 #include <cmath>

@@ -1,0 +1,49 @@
+#include "ui/common/Pictures.h"
+#include "domain/PetGrowth.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace rz;
+
+namespace {
+
+// The painted part of a tile (alpha above a faint haze).
+QRect painted(const QPixmap& pm) {
+    const QImage img = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) > 8)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+// Every species' pictures are trimmed by one square: the grown creature fills the tile, the egg is
+// larger than it was untrimmed and still smaller than the grown creature.
+TEST(Pictures, PetTilesAreTrimmedPerSpeciesSoTheyFillTheTileAndGrowthShows) {
+    const int tile = 72;
+    for (const char* species : {"fireChicken", "leafSprite", "lumewingBeast"}) {
+        const QString key = QString::fromLatin1(species);
+        const QRect egg = painted(Pictures::pet(petImagePath(key, QStringLiteral("egg")), tile, 1.0));
+        const QRect eggUntrimmed =
+            painted(Pictures::square(petImagePath(key, QStringLiteral("egg")), tile, 1.0));
+        QRect grown;
+        for (const char* stage : {"stage1", "stage2", "stage3"})
+            grown |= painted(Pictures::pet(petImagePath(key, QString::fromLatin1(stage)), tile, 1.0));
+        ASSERT_FALSE(egg.isEmpty()) << species << ": the generated pictures are missing";
+        EXPECT_GE(std::max(grown.width(), grown.height()), tile - 6) << species << " fills the tile";
+        EXPECT_GT(egg.height(), eggUntrimmed.height()) << species;
+        EXPECT_LT(egg.height(), grown.height()) << species << ": the egg stays smaller than the creature";
+    }
+}
+
+TEST(Pictures, AMissingOrDamagedPictureGivesAPlaceholderOfTheTileSize) {
+    for (const char* path : {"/images/noSuchPet/egg.png", "/images/../../etc/passwd", ""}) {
+        const QPixmap pm = Pictures::pet(QString::fromLatin1(path), 56, 2.0);
+        EXPECT_EQ(pm.size(), QSize(112, 112)) << path;
+        EXPECT_FALSE(painted(pm).isEmpty()) << path;
+    }
+}
