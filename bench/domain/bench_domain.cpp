@@ -2,6 +2,8 @@
 // measured against a bare sqlite3 loop that reads the sessions, interruptions and thoughts whole.
 // After the run it prints each operation's cost as a ratio of that bare read.
 
+#include "FiveYearHistory.h"
+
 #include "core/Clock.h"
 #include "core/Instant.h"
 #include "core/Random.h"
@@ -27,22 +29,9 @@
 #include <unistd.h>
 
 using namespace rz;
+using namespace rz::bench;
 
 namespace {
-
-constexpr int historyDays = 5 * 365;
-constexpr int sessionsPerDay = 20; // 36,500 sessions
-constexpr int interruptionCount = 20000;
-constexpr int thoughtCount = 20000;
-
-// "Now" is 08:00 in Berlin, a zone with summer time, on the last day of the history.
-const QTimeZone zone("Europe/Berlin");
-const qint64 nowMs = QDateTime(QDate(2024, 5, 1), QTime(8, 0), zone).toMSecsSinceEpoch();
-
-qint64 localMs(int daysAgo, int minuteOfDay) {
-    return QDateTime(QDate(2024, 5, 1).addDays(-daysAgo), QTime(0, 0), zone).toMSecsSinceEpoch() +
-           qint64(minuteOfDay) * 60000;
-}
 
 // One database with its service, store and context, kept for the whole run.
 struct History {
@@ -60,7 +49,7 @@ struct History {
         service->runSync([&] {
             ensureStarterPets(*ctx);
             if (heavy)
-                fill(store->database());
+                fillFiveYearHistory(store->database());
         });
     }
 
@@ -68,37 +57,6 @@ struct History {
         return service->runSync([&] { return f(*ctx); });
     }
     QString databaseFile() const { return dir.filePath(QStringLiteral("zazazuv.db")); }
-
-    static void fill(Database& db) {
-        inTransaction(db, [&] {
-            for (int day = historyDays - 1; day >= 0; --day)
-                for (int k = 0; k < sessionsPerDay; ++k) {
-                    // Twenty sessions between 00:10 and 06:30, so today's are all before "now".
-                    const qint64 start = localMs(day, 10 + k * 20);
-                    const bool completed = k % 5 != 4;
-                    db.execute(QStringLiteral("INSERT INTO pomodoro_sessions (start_time, end_time, "
-                                              "duration_minutes, completed, pet_xp_gained, overtime_seconds) "
-                                              "VALUES ($1, $2, 25, $3, $4, $5)"),
-                               {instantFromMs(start), instantFromMs(start + 25 * 60000), completed ? 1 : 0,
-                                completed ? 20 : 5, k % 3 == 0 ? 90 : 0});
-                }
-            for (int i = 0; i < interruptionCount; ++i) {
-                const int day = i % historyDays;
-                db.execute(QStringLiteral("INSERT INTO interruptions (session_id, type, note, timestamp) "
-                                          "VALUES ($1, $2, $3, $4)"),
-                           {i + 1, i % 2 ? QStringLiteral("internal") : QStringLiteral("external"),
-                            QStringLiteral("phone call number %1").arg(i),
-                            instantFromMs(localMs(day, 30 + i % 360))});
-            }
-            for (int i = 0; i < thoughtCount; ++i) {
-                const int day = i % historyDays;
-                db.execute(QStringLiteral("INSERT INTO stray_thoughts (session_id, content, timestamp, "
-                                          "completed, sort_order) VALUES ($1, $2, $3, $4, $5)"),
-                           {i + 1, QStringLiteral("remember to buy tea and answer the letter %1").arg(i),
-                            instantFromMs(localMs(day, 40 + i % 360)), i % 4 == 0 ? 0 : 1, i % 11});
-            }
-        });
-    }
 };
 
 History& history(bool heavy) {

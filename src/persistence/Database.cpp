@@ -1,5 +1,7 @@
 #include "persistence/Database.h"
 
+#include <QFileInfo>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace rz {
@@ -56,6 +58,33 @@ Database Database::open(const QString& path) {
         throw SqlError(QStringLiteral("unable to open database file %1: %2").arg(path, message));
     }
     return configure(std::move(db));
+}
+
+Database Database::openReadOnly(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw SqlError(QStringLiteral("no such file: %1").arg(path));
+    if (!info.isFile())
+        throw SqlError(QStringLiteral("not a file: %1").arg(path));
+    const QString file = info.absoluteFilePath();
+    const bool inUse = QFileInfo::exists(file + QStringLiteral("-wal")) ||
+                       QFileInfo::exists(file + QStringLiteral("-journal"));
+    QUrl uri = QUrl::fromLocalFile(file);
+    uri.setQuery(inUse ? QStringLiteral("mode=ro") : QStringLiteral("mode=ro&immutable=1"));
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(uri.toEncoded().constData(), &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) {
+        const QString message =
+            raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QStringLiteral("out of memory");
+        throw SqlError(QStringLiteral("unable to open database file %1: %2").arg(path, message));
+    }
+    // The last connection to close would otherwise checkpoint the log into the file.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(raw, 5000);
+    db.select(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    return db;
 }
 
 Database Database::openMemory() {

@@ -49,6 +49,11 @@ public:
     // writing to it.
     static Database open(const QString& path);
     static Database openMemory();
+    // Opens an existing file for reading only: never creates, writes or checkpoints it. When neither a
+    // write-ahead log nor a rollback journal lies beside it, no program has it open for writing, so it
+    // is read as immutable and not even a lock or index file is made beside it. Fails on a missing file
+    // or one that is not a database.
+    static Database openReadOnly(const QString& path);
 
     bool isOpen() const { return m_db != nullptr; }
     void close();

@@ -7,7 +7,10 @@
 #include "persistence/UserSettings.h"
 #include "ui/common/RingTonePlayer.h"
 #include "ui/common/Theme.h"
+#include "ui/datacenter/DataCenterPage.h"
 #include "ui/habitat/HabitatPage.h"
+#include "ui/petdex/PetdexPage.h"
+#include "ui/review/ReviewPage.h"
 #include "ui/shell/NavRail.h"
 #include "ui/shell/PagePlaceholder.h"
 #include "ui/timer/TimerPage.h"
@@ -135,17 +138,19 @@ QWidget* MainWindow::createPage(const QString& pageId) {
         };
         return new TimerPage(*m_access, *m_tone, uiPreferencesPath(m_ctx.configDirectory), hooks);
     }
+    if (pageId == QLatin1String("petdex"))
+        return new PetdexPage(*m_access);
     if (pageId == QLatin1String("habitat"))
         return new HabitatPage(*m_access, &m_ctx.random);
-    auto* page = new PagePlaceholder(pageId, pageTitle(pageId));
     if (pageId == QLatin1String("today-review")) {
         const QString back = m_reviewBackTarget;
-        page->setBack(back == QLatin1String("timer") ? QStringLiteral("主页") : QStringLiteral("设置"),
-                      [this, back] { showPage(back); });
-    } else if (pageId == QLatin1String("data-center")) {
-        page->setBack(QStringLiteral("设置"), [this] { showPage(QStringLiteral("settings")); });
+        return new ReviewPage(
+            *m_access, back == QLatin1String("timer") ? QStringLiteral("主页") : QStringLiteral("设置"),
+            [this, back] { showPage(back); });
     }
-    return page;
+    if (pageId == QLatin1String("data-center"))
+        return new DataCenterPage(*m_access, [this] { showPage(QStringLiteral("settings")); });
+    return new PagePlaceholder(pageId, pageTitle(pageId));
 }
 
 void MainWindow::openThoughtList() {

@@ -1,0 +1,59 @@
+#pragma once
+
+// Five years of heavy use, shared by the benchmarks that need a large history.
+
+#include "core/Instant.h"
+#include "persistence/Database.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+namespace rz::bench {
+
+inline constexpr int historyDays = 5 * 365;
+inline constexpr int sessionsPerDay = 20; // 36,500 sessions
+inline constexpr int interruptionCount = 20000;
+inline constexpr int thoughtCount = 20000;
+
+// "Now" is 08:00 in Berlin, a zone with summer time, on the last day of the history.
+inline const QTimeZone zone("Europe/Berlin");
+inline const qint64 nowMs = QDateTime(QDate(2024, 5, 1), QTime(8, 0), zone).toMSecsSinceEpoch();
+
+inline qint64 localMs(int daysAgo, int minuteOfDay) {
+    return QDateTime(QDate(2024, 5, 1).addDays(-daysAgo), QTime(0, 0), zone).toMSecsSinceEpoch() +
+           qint64(minuteOfDay) * 60000;
+}
+
+// Fills a migrated database with the history, in one transaction.
+inline void fillFiveYearHistory(Database& db) {
+    inTransaction(db, [&] {
+        for (int day = historyDays - 1; day >= 0; --day)
+            for (int k = 0; k < sessionsPerDay; ++k) {
+                // Twenty sessions between 00:10 and 06:30, so today's are all before "now".
+                const qint64 start = localMs(day, 10 + k * 20);
+                const bool completed = k % 5 != 4;
+                db.execute(QStringLiteral("INSERT INTO pomodoro_sessions (start_time, end_time, "
+                                          "duration_minutes, completed, pet_xp_gained, overtime_seconds) "
+                                          "VALUES ($1, $2, 25, $3, $4, $5)"),
+                           {instantFromMs(start), instantFromMs(start + 25 * 60000), completed ? 1 : 0,
+                            completed ? 20 : 5, k % 3 == 0 ? 90 : 0});
+            }
+        for (int i = 0; i < interruptionCount; ++i) {
+            const int day = i % historyDays;
+            db.execute(QStringLiteral("INSERT INTO interruptions (session_id, type, note, timestamp) "
+                                      "VALUES ($1, $2, $3, $4)"),
+                       {i + 1, i % 2 ? QStringLiteral("internal") : QStringLiteral("external"),
+                        QStringLiteral("phone call number %1").arg(i),
+                        instantFromMs(localMs(day, 30 + i % 360))});
+        }
+        for (int i = 0; i < thoughtCount; ++i) {
+            const int day = i % historyDays;
+            db.execute(QStringLiteral("INSERT INTO stray_thoughts (session_id, content, timestamp, "
+                                      "completed, sort_order) VALUES ($1, $2, $3, $4, $5)"),
+                       {i + 1, QStringLiteral("remember to buy tea and answer the letter %1").arg(i),
+                        instantFromMs(localMs(day, 40 + i % 360)), i % 4 == 0 ? 0 : 1, i % 11});
+        }
+    });
+}
+
+} // namespace rz::bench
