@@ -1,11 +1,14 @@
 // The floor: the least a Qt Widgets window of the main window's size can do to show a 200 × 200 ring.
 // With --animate it repaints the ring at 60 frames per second (what a blinking, bouncing clock costs
-// when every frame is drawn).
+// when every frame is drawn). With --habitat it blits one full-window picture at 60 frames per second
+// (what a garden costs that is redrawn whole every frame).
 
 #include "FirstPaint.h"
 
 #include <QApplication>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -33,10 +36,43 @@ protected:
     }
 };
 
+class PictureWindow : public QWidget {
+public:
+    PictureWindow() {
+        resize(1280, 860);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        QLinearGradient sky(0, 0, 1280, 860);
+        sky.setColorAt(0, QColor(0x8C, 0xB8, 0x6A));
+        sky.setColorAt(1, QColor(0x5B, 0x8E, 0x55));
+        m_picture.fill(Qt::black);
+        QPainter p(&m_picture);
+        p.fillRect(m_picture.rect(), sky);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture{1280, 860};
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    if (app.arguments().contains(QStringLiteral("--habitat"))) {
+        PictureWindow picture;
+        FirstPaintProbe probe;
+        picture.installEventFilter(&probe);
+        QTimer frames;
+        QObject::connect(&frames, &QTimer::timeout, &picture, [&] { picture.update(); });
+        frames.start(16);
+        picture.show();
+        return app.exec();
+    }
     RingWindow window;
     FirstPaintProbe probe;
     window.installEventFilter(&probe);

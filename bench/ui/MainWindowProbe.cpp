@@ -3,6 +3,12 @@
 //   running  a 25-minute session about a third through
 //   overdue  a session past its planned end (blink and bounce)
 //   hidden   like running, but the window is hidden after its first paint
+//   habitat            the habitat page with the three starters (stage 1) wandering
+//   habitat-still      the habitat page with three eggs (nothing moves)
+//   habitat-minimised  like habitat, minimised two seconds after its first paint
+//   habitat-open       one second after the first paint, opens the habitat page (cold: nothing of it
+//                      decoded yet), prints "habitat-open garden <ms> pets <ms>" (to the garden painted,
+//                      to the pets painted) and quits
 // Prints "first-paint <realtime ns>" after the window's first paint; runs until killed.
 
 #include "FirstPaint.h"
@@ -10,11 +16,16 @@
 
 #include "domain/FocusSessions.h"
 #include "domain/PetGrowth.h"
+#include "habitat/scene/HabitatView.h"
 #include "ui/common/RingTone.h"
 #include "ui/common/Theme.h"
+#include "ui/habitat/HabitatController.h"
+#include "ui/habitat/HabitatPage.h"
 #include "ui/shell/MainWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <cstdio>
 
@@ -23,6 +34,70 @@ namespace {
 class SilentTone final : public rz::RingTone {
 public:
     void play() override {}
+};
+
+// The three starters unlocked, as eggs or at stage 1.
+void seedHabitat(rz::test::WindowWorld& env, bool eggs) {
+    env.access->runSync([eggs](rz::DomainContext& ctx) {
+        rz::ensureStarterPets(ctx);
+        for (qint64 id = 1; id <= 3; ++id) {
+            rz::PetPatch patch;
+            patch.is_unlocked = true;
+            patch.stage = eggs ? QStringLiteral("egg") : QStringLiteral("stage1");
+            patch.level = eggs ? 0 : 2;
+            ctx.store.updatePet(id, patch);
+        }
+    });
+}
+
+// Times the way from the request to open the habitat page to its garden and its pets on screen.
+class HabitatOpenTimer : public QObject {
+public:
+    explicit HabitatOpenTimer(rz::MainWindow& window) : m_window(window) {}
+    void open() {
+        m_clock.start();
+        QObject::connect(&m_window, &rz::MainWindow::pageChanged, this, [this] { watch(); });
+        m_window.showPage(QStringLiteral("habitat"));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && m_view) {
+            // After the paint has been handled.
+            QTimer::singleShot(0, this, [this] { painted(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void watch() {
+        auto* page = qobject_cast<rz::HabitatPage*>(m_window.currentPageWidget());
+        if (!page)
+            return;
+        QObject::connect(&page->controller(), &rz::HabitatController::ready, this, [this, page] {
+            m_view = page->view();
+            if (m_view)
+                m_view->viewport()->installEventFilter(this);
+        });
+    }
+    void painted() {
+        if (!m_view)
+            return;
+        if (m_garden < 0 && m_view->hasStarted())
+            m_garden = m_clock.elapsed();
+        if (m_garden >= 0 && m_view->hasSpawned()) {
+            std::printf("habitat-open garden %lld pets %lld\n", static_cast<long long>(m_garden),
+                        static_cast<long long>(m_clock.elapsed()));
+            std::fflush(stdout);
+            QCoreApplication::quit();
+            m_view = nullptr;
+        }
+    }
+
+    rz::MainWindow& m_window;
+    QElapsedTimer m_clock;
+    QPointer<rz::HabitatView> m_view;
+    qint64 m_garden = -1;
 };
 
 } // namespace
@@ -35,7 +110,10 @@ int main(int argc, char** argv) {
     // The environment's fixed clock seeds the data; the window itself runs on the system clock.
     rz::test::WindowWorld env;
     const qint64 now = rz::SystemClock::instance().nowMs();
-    if (state != QLatin1String("idle")) {
+    const bool habitat = state.startsWith(QLatin1String("habitat"));
+    if (habitat)
+        seedHabitat(env, state == QLatin1String("habitat-still"));
+    if (state != QLatin1String("idle") && !habitat) {
         const qint64 ago = state == QLatin1String("overdue") ? 26 * 60000 : 500000;
         env.clock.setMs(now - ago);
         env.access->runSync([](rz::DomainContext& ctx) {
@@ -53,5 +131,12 @@ int main(int argc, char** argv) {
     window.show();
     if (state == QLatin1String("hidden"))
         QTimer::singleShot(1000, &window, [&] { window.hide(); });
+    HabitatOpenTimer opener(window);
+    if (state == QLatin1String("habitat-open"))
+        QTimer::singleShot(1000, &window, [&] { opener.open(); });
+    else if (habitat)
+        window.showPage(QStringLiteral("habitat"));
+    if (state == QLatin1String("habitat-minimised"))
+        QTimer::singleShot(2000, &window, [&] { window.showMinimized(); });
     return app.exec();
 }

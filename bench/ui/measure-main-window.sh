@@ -5,7 +5,10 @@
 #   CPU       share of one core over 20 s (utime + stime from /proc), per state
 #   wake-ups  of the main (GUI) thread per second over the same 20 s: its voluntary context switches,
 #             one per return from waiting in the event loop
-# Usage: bench/ui/measure-main-window.sh BUILD_DIR   (a Release build is the meaningful one)
+# Usage: bench/ui/measure-main-window.sh BUILD_DIR [habitat]   (a Release build is the meaningful one)
+# With "habitat": the habitat page instead, against the habitat floor (a full-window picture blitted at
+# 60 fps): CPU with the three starters wandering, with eggs only (nothing moves), minimised, and the way
+# from opening the page to the garden and to the pets on screen (cold, median of 5).
 set -eu
 BIN="${1:?usage: $0 BUILD_DIR}/bin"
 SECONDS_CPU="${CPU_SECONDS:-20}"
@@ -68,6 +71,18 @@ steady() {
     rm -f "$out"
     echo "$((hwm / 1024)) $(awk -v d=$((c1 - c0)) -v t="$TICKS" -v s="$SECONDS_CPU" 'BEGIN {printf "%.2f", 100 * d / t / s}') $(awk -v d=$((w1 - w0)) -v s="$SECONDS_CPU" 'BEGIN {printf "%.1f", d / s}')"
 }
+
+if [ "${2:-}" = habitat ]; then
+    set -- $(steady "$BIN/rororoz-bench-floor" --habitat); echo "habitat floor (60 fps blit): peak RSS ${1} MB, CPU ${2} %"
+    for state in habitat habitat-still habitat-minimised; do
+        set -- $(steady "$BIN/rororoz-bench-main-window" "$state")
+        echo "main window $state: peak RSS ${1} MB, CPU ${2} %"
+    done
+    for i in 1 2 3 4 5; do
+        timeout 30 "$BIN/rororoz-bench-main-window" habitat-open 2>/dev/null | awk '/habitat-open/ {print $3, $5}'
+    done | sort -n -k2 | sed -n 3p | awk '{print "open the habitat page (ms, median of 5): garden painted " $1 ", pets painted " $2}'
+    exit 0
+fi
 
 echo "start-up (ms, median of 5): floor $(median5 "$BIN/rororoz-bench-floor")  main window $(median5 "$BIN/rororoz-bench-main-window" idle)"
 set -- $(steady "$BIN/rororoz-bench-floor"); echo "floor idle:            peak RSS ${1} MB, CPU ${2} %, ${3} wake-ups/s"

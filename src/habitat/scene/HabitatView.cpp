@@ -7,6 +7,7 @@
 
 #include <QAbstractAnimation>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -53,6 +54,8 @@ HabitatView::HabitatView(Options options, QWidget* parent)
     m_wake.setTimerType(Qt::PreciseTimer);
     connect(&m_wake, &QTimer::timeout, this, &HabitatView::frame);
     viewport()->installEventFilter(this);
+    // The garden is fitted, never scrolled: the view's own keyboard and wheel scrolling stay off.
+    installEventFilter(this);
 
     // The document "loads" once the widget exists in the event loop; the page answers with its pets.
     QMetaObject::invokeMethod(this, &HabitatView::loaded, Qt::QueuedConnection);
@@ -226,6 +229,26 @@ void HabitatView::hideEvent(QHideEvent* event) {
 }
 
 bool HabitatView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewport() && event->type() == QEvent::Wheel) {
+        event->ignore();
+        return true;
+    }
+    if (watched == this && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            event->ignore();
+            return true;
+        default:
+            break;
+        }
+    }
     if (watched == m_watchedWindow) {
         switch (event->type()) {
         case QEvent::Show:
