@@ -8,6 +8,12 @@ if(ROROROZ_SANITIZE)
                                                    -fno-sanitize-recover=undefined)
   target_link_options(rororoz_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(ROROROZ_FUZZ)
+  # Every library is instrumented for libFuzzer's coverage; only the fuzz targets link its driver.
+  target_compile_options(rororoz_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                   -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(rororoz_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 # rororoz_library(NAME SOURCES... [LIBS ...]): a static library of the project.
 function(rororoz_library name)

@@ -7,9 +7,7 @@
 #include "ui/common/OverdueNotice.h"
 #include "ui/common/Theme.h"
 #include "ui/mini/MiniTimerWindow.h"
-#include "ui/mini/OpenMiniTimer.h"
 #include "ui/shell/MainWindow.h"
-#include "updates/UpdateFlow.h"
 #include "updates/UpdaterService.h"
 
 #include <QApplication>
@@ -22,26 +20,13 @@ int main(int argc, char** argv) {
     return rz::runHost(argc, argv, [&](rz::AppHost& host) {
         host.setMainWindowFactory([&](rz::AppHost& h) -> QWidget* {
             rz::Theme::apply(*qApp);
-            context = std::make_unique<rz::AppContext>(
-                rz::AppContext{h.shell(), h.sql(), rz::SystemClock::instance(), random, h.configDirectory()});
+            context = std::make_unique<rz::AppContext>(rz::AppContext{
+                h.shell(), h.sql(), rz::SystemClock::instance(), random, h.configDirectory(), h.updater()});
             // A session that turns overdue while no window is active is also announced on the desktop.
             auto* notifier = new rz::DesktopNotifier(h.shell(), QDBusConnection::sessionBus(), &h);
             rz::setOverdueNotice(notifier);
             QObject::connect(notifier, &QObject::destroyed, [] { rz::setOverdueNotice(nullptr); });
-            auto* main = new rz::MainWindow(*context);
-            // The main window's root owns the update flow; the start-up check runs once, and only in a
-            // build that can update itself.
-            auto* flow = new rz::UpdateFlow(h.findService<rz::UpdaterService>(), context->clock,
-                                            QString::fromLatin1(rz::AppConfig::mainWindowLabel), main);
-            context->updateFlow = flow;
-            main->onCheckForUpdates = [flow](const QString& reason) {
-                if (reason == QLatin1String("startup"))
-                    flow->runStartupCheck();
-                else
-                    flow->checkForUpdates(reason);
-            };
-            main->onOpenMiniTimer = [&h] { rz::openMiniTimer(h.shell()); };
-            return main;
+            return new rz::MainWindow(*context);
         });
         host.setWindowFactory([&](const QString& label, const rz::WindowOptions&) -> QWidget* {
             if (label != QLatin1String(rz::AppConfig::miniWindowLabel) || !context)

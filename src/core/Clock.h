@@ -15,6 +15,10 @@ public:
     QDateTime nowUtc() const { return QDateTime::fromMSecsSinceEpoch(nowMs(), QTimeZone::utc()); }
 };
 
+// The zone itself when it is valid; otherwise a fixed zone at the machine's current UTC offset (logged
+// once per process).
+QTimeZone usableTimeZone(const QTimeZone& zone, qint64 nowMs);
+
 // The machine's clock and time zone.
 class SystemClock final : public Clock {
 public:

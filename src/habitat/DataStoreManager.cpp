@@ -55,6 +55,10 @@ void DataStoreManager::close() {
     s.instance.reset();
 }
 
+bool DataStoreManager::has_instance() {
+    return state().instance != nullptr;
+}
+
 IDataStore* DataManager::start() {
     IDataStore* store = DataStoreManager::get_instance();
     habitatInfo("DataManager", QStringLiteral("DataStore initialized: %1").arg(store->describe()));

@@ -25,6 +25,7 @@ public:
     // Closes and forgets the instance; the next get_instance makes a new one.
     static void close();
     static void reset() { close(); }
+    static bool has_instance();
 };
 
 // The scene's entry to the store: started before any scene node, so that the store is chosen and

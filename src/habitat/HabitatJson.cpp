@@ -9,12 +9,14 @@ namespace {
 
 constexpr int kMaxDepth = 64;
 
-// Depth of brackets outside strings; stops early once the limit is passed.
-bool nestingWithinLimit(const QByteArray& text) {
+// Depth of brackets outside strings; stops early once the limit is passed and returns the offset of
+// the bracket that passed it, else -1.
+qsizetype nestingBeyondLimit(const QByteArray& text) {
     int depth = 0;
     bool inString = false;
     bool escaped = false;
-    for (const char ch : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
         if (inString) {
             if (escaped)
                 escaped = false;
@@ -28,11 +30,11 @@ bool nestingWithinLimit(const QByteArray& text) {
             inString = true;
         else if (ch == '[' || ch == '{') {
             if (++depth > kMaxDepth)
-                return false;
+                return i;
         } else if (ch == ']' || ch == '}')
             --depth;
     }
-    return true;
+    return -1;
 }
 
 qint64 realToInt(double d, qint64 fallback) {
@@ -43,17 +45,27 @@ qint64 realToInt(double d, qint64 fallback) {
 
 } // namespace
 
-std::optional<Json> parseJson(const QByteArray& text, QString* error) {
-    if (!nestingWithinLimit(text)) {
+std::optional<Json> parseJson(const QByteArray& text, QString* error, qsizetype* errorOffset) {
+    if (const qsizetype at = nestingBeyondLimit(text); at >= 0) {
         if (error)
             *error = QStringLiteral("nesting deeper than %1 levels").arg(kMaxDepth);
+        if (errorOffset)
+            *errorOffset = at;
         return std::nullopt;
     }
     try {
         return Json::parse(text.constData(), text.constData() + text.size());
+    } catch (const Json::parse_error& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        if (errorOffset) // the parser counts the bytes it read, the offending one included
+            *errorOffset = qBound<qsizetype>(0, static_cast<qsizetype>(e.byte) - 1, text.size());
+        return std::nullopt;
     } catch (const Json::exception& e) {
         if (error)
             *error = QString::fromUtf8(e.what());
+        if (errorOffset)
+            *errorOffset = 0;
         return std::nullopt;
     }
 }

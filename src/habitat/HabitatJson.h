@@ -11,8 +11,10 @@ namespace rz {
 using Json = nlohmann::ordered_json;
 
 // Parses JSON text. Nesting deeper than a sane limit counts as a parse error, so that hostile input
-// cannot exhaust the stack when values are later copied. On failure returns nullopt and sets error.
-std::optional<Json> parseJson(const QByteArray& text, QString* error = nullptr);
+// cannot exhaust the stack when values are later copied. On failure returns nullopt and sets error
+// and errorOffset (the byte offset in text where parsing stopped).
+std::optional<Json> parseJson(const QByteArray& text, QString* error = nullptr,
+                              qsizetype* errorOffset = nullptr);
 
 // A JSON number (integer or real, as payload numbers arrive as reals) cut to an integer; strings of a
 // whole number and booleans are read too. fallback for anything else, NaN, or out of range.

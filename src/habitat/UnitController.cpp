@@ -326,12 +326,12 @@ void UnitController::command_move_to(Cell cell) {
         m_path = std::move(path);
 }
 
+// Where a new path starts: the cell a step under way ends on, else the cell the unit stands on. A unit
+// that has just arrived on a cell of its path stands there for a frame with the rest still queued; a
+// new path replaces the queue, so it must start from that cell and not from the old path's end, or the
+// first step would skip cells (and cross blocked ground).
 Cell UnitController::path_origin() const {
-    if (m_is_moving)
-        return m_target_cell;
-    if (!m_path.empty())
-        return m_path.back();
-    return m_current_cell;
+    return m_is_moving ? m_target_cell : m_current_cell;
 }
 
 void UnitController::begin_step(Cell next) {

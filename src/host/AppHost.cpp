@@ -9,10 +9,14 @@
 #include "host/SignalWatcher.h"
 #include "host/SqlHostService.h"
 #include "host/Tray.h"
+#include "host/UpdaterHostService.h"
 #include "host/WindowPlacementStore.h"
+#include "persistence/Backup.h"
 #include "updates/UpdaterService.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -38,7 +42,7 @@ void AppHost::registerDefaultServices() {
     registerService(std::make_unique<ProcessControl>());
     registerService(std::make_unique<SqlHostService>(m_configDirectory, appMigrations(),
                                                      QString::fromLatin1(AppConfig::databaseUrl)));
-    registerService(std::make_unique<UpdaterService>());
+    registerService(std::make_unique<UpdaterHostService>(std::make_unique<UpdaterService>()));
     registerService(std::make_unique<WindowPlacementStore>(m_configDirectory));
 }
 
@@ -53,8 +57,21 @@ void AppHost::build() {
     m_shell->setRestartHandler([this] { processControl().restart(); });
     // After an update the updater starts the new version; this process then ends the normal way, so
     // window placements are written as on any quit.
-    if (auto* updater = findService<UpdaterService>())
-        updater->setExitHandler([this](int) { quit(); });
+    if (auto* host = findService<UpdaterHostService>()) {
+        UpdaterService& updater = host->service();
+        updater.setExitHandler([this](int) { quit(); });
+        // The database is copied before any update replaces the program that reads it.
+        const QString database = sql().pathForUrl(QString::fromLatin1(AppConfig::databaseUrl));
+        const BackupPolicy backups{backupFolder(m_configDirectory), QFileInfo(database).completeBaseName()};
+        updater.setBeforeInstall([database, backups]() -> std::optional<QString> {
+            try {
+                backupDatabaseFile(database, QDateTime::currentMSecsSinceEpoch(), backups);
+                return std::nullopt;
+            } catch (const SqlError& e) {
+                return e.message();
+            }
+        });
+    }
     m_shell->setWindowFactory(m_windowFactory);
     if (auto* placements = findService<WindowPlacementStore>()) {
         placements->setOpenWindows([this] { return m_shell->windows(); });
@@ -139,6 +156,11 @@ ProcessControl& AppHost::processControl() {
     return *findService<ProcessControl>();
 }
 
+UpdaterService* AppHost::updater() {
+    auto* wrapper = findService<UpdaterHostService>();
+    return wrapper ? &wrapper->service() : nullptr;
+}
+
 LinkOpener& AppHost::linkOpener() {
     return *findService<LinkOpener>();
 }
@@ -149,8 +171,8 @@ QWidget* AppHost::mainWindow() const {
 
 namespace {
 
+// One plain line on standard error, whatever the logging rules and message pattern say.
 int fatal(const QString& message) {
-    qCCritical(lcHost).noquote() << message;
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     std::fflush(stderr);
     return 1;

@@ -18,6 +18,7 @@ class LinkOpener;
 class ProcessControl;
 class SignalWatcher;
 class Tray;
+class UpdaterService;
 
 // The native process: registers the fixed set of shell services, builds them (opening and migrating the
 // database), creates the main window, runs the start-up hook and then the event loop.
@@ -59,6 +60,8 @@ public:
     SqlService& sql();
     ProcessControl& processControl();
     LinkOpener& linkOpener();
+    // The updater, or null when none is registered.
+    UpdaterService* updater();
     QWidget* mainWindow() const;
     Tray* tray() const { return m_tray; }
 

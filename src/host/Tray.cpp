@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/Log.h"
 #include "host/AppIcon.h"
+#include "host/shell/MiniWindow.h"
 #include "host/shell/Shell.h"
 
 #include <QCursor>
@@ -82,24 +83,7 @@ void Tray::openMain() {
 }
 
 void Tray::openMini() {
-    const QString label = QString::fromLatin1(AppConfig::miniWindowLabel);
-    if (QWidget* mini = m_shell.windowByLabel(label)) {
-        m_shell.show(mini);
-        if (mini->isVisible())
-            m_shell.setFocus(mini);
-        return;
-    }
-    WindowOptions options = miniWindowOptions();
-    options.icon = AppIcon::windowIcon();
-    if (options.icon.isNull()) {
-        qCWarning(lcHost) << "mini window not created: its window icon could not be made";
-        return;
-    }
-    options.hideOnClose = true;
-    m_shell.createWindow(label, options, [](QWidget*, const QString& error) {
-        if (!error.isEmpty())
-            qCWarning(lcHost).noquote() << "tray could not open the mini window:" << error;
-    });
+    openMiniWindow(m_shell, MiniWindowOpener::Tray, AppIcon::windowIcon());
 }
 
 } // namespace rz

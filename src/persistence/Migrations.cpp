@@ -209,7 +209,27 @@ qint64 appliedVersion(Database& db) {
         .toLongLong();
 }
 
-std::vector<qint64> applyMigrations(Database& db, const std::vector<Migration>& migrations) {
+namespace {
+
+bool isRecorded(Database& db, qint64 version) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE version = $1 AND success = 1")
+                         .arg(QLatin1String(migrationTable)),
+                     {version})
+               .toLongLong() > 0;
+}
+
+// True when the file holds any table of its own besides the bookkeeping one.
+bool holdsData(Database& db) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name <> "
+                                    "'%1' AND name NOT LIKE 'sqlite_%'")
+                         .arg(QLatin1String(migrationTable)))
+               .toLongLong() > 0;
+}
+
+} // namespace
+
+std::vector<qint64> applyMigrations(Database& db, const std::vector<Migration>& migrations,
+                                    const BeforeMigrating& beforeMigrating) {
     ensureBookkeeping(db);
     std::set<qint64> done;
     for (const SqlRow& row : db.select(
@@ -223,12 +243,27 @@ std::vector<qint64> applyMigrations(Database& db, const std::vector<Migration>& 
     std::sort(pending.begin(), pending.end(),
               [](const Migration* a, const Migration* b) { return a->version < b->version; });
 
+    if (!pending.empty() && beforeMigrating && holdsData(db)) {
+        try {
+            beforeMigrating(appliedVersion(db));
+        } catch (const SqlError& e) {
+            throw SqlError(QStringLiteral("while backing up before migration %1: %2")
+                               .arg(pending.front()->version)
+                               .arg(e.message()));
+        }
+    }
+
     std::vector<qint64> applied;
     for (const Migration* m : pending) {
         QElapsedTimer timer;
         timer.start();
+        bool ran = false;
         try {
             inTransaction(db, [&] {
+                // What was read above may be stale: another process starting at the same moment can
+                // have applied this version before we took the write lock.
+                if (isRecorded(db, m->version))
+                    return;
                 if (m->apply)
                     m->apply(db);
                 else
@@ -240,12 +275,14 @@ std::vector<qint64> applyMigrations(Database& db, const std::vector<Migration>& 
                                    "VALUES ($1, $2, TRUE, $3, $4)")
                         .arg(QLatin1String(migrationTable)),
                     {m->version, m->description, checksum, timer.nsecsElapsed()});
+                ran = true;
             });
         } catch (const SqlError& e) {
             throw SqlError(
                 QStringLiteral("while executing migration %1: %2").arg(m->version).arg(e.message()));
         }
-        applied.push_back(m->version);
+        if (ran)
+            applied.push_back(m->version);
     }
     return applied;
 }

@@ -1,8 +1,11 @@
 #include "persistence/SqlService.h"
 
 #include "core/Log.h"
+#include "persistence/Backup.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 namespace rz {
 
@@ -70,7 +73,17 @@ Database& SqlService::load(const QString& url) {
     if (!QDir().mkpath(m_directory))
         throw SqlError(QStringLiteral("unable to create the configuration directory %1").arg(m_directory));
     Database db = Database::open(path);
-    const auto applied = applyMigrations(db, m_migrations);
+    // A damaged file is refused before anything writes to it (migrations, the store's initialisation).
+    if (const QString check = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
+        check != QLatin1String("ok"))
+        throw SqlError(QStringLiteral("the database file %1 is damaged: %2").arg(path, check.left(300)));
+    // A file that already holds data is copied before its schema changes.
+    const BackupPolicy backups{backupFolder(m_directory), QFileInfo(path).completeBaseName()};
+    const auto applied = applyMigrations(db, m_migrations, [&](qint64 version) {
+        const QString copy =
+            backupDatabase(db.handle(), version, QDateTime::currentMSecsSinceEpoch(), backups);
+        qCInfo(lcSql).noquote() << "backed up" << path << "to" << copy << "before migrating";
+    });
     if (!applied.empty())
         qCInfo(lcSql) << "applied migrations" << applied.front() << "to" << applied.back() << "on" << path;
     return m_open.emplace(url, std::move(db)).first->second;

@@ -104,17 +104,20 @@ void SqliteStore::ensureInitialized() {
         execute(
             QStringLiteral("ALTER TABLE stray_thoughts ADD COLUMN sort_order INTEGER NOT NULL DEFAULT 0"));
     // Old inboxes had no order: number them by time once. Checked by counting first, so that a large
-    // inbox costs one aggregate rather than a full read on every operation.
-    const SqlRows summary = select(QStringLiteral(
-        "SELECT COUNT(*) AS n, COALESCE(SUM(sort_order <> 0), 0) AS nonzero FROM stray_thoughts"));
-    if (!summary.empty() && summary.front().value(u"n").toLongLong() >= 2 &&
-        summary.front().value(u"nonzero").toLongLong() == 0) {
-        const SqlRows rows = select(QStringLiteral(
-            "SELECT id, timestamp, sort_order FROM stray_thoughts ORDER BY timestamp ASC, id ASC"));
-        qint64 position = 0;
-        for (const SqlRow& row : rows)
-            execute(QStringLiteral("UPDATE stray_thoughts SET sort_order = $1 WHERE id = $2"),
-                    {position++, row.value(u"id")});
+    // inbox costs one aggregate rather than a full read on every operation. The numbering is one
+    // transaction: a crash leaves every order 0 (and the next start numbers them) or all numbered.
+    const QString needsOrder =
+        QStringLiteral("SELECT COUNT(*) >= 2 AND COALESCE(SUM(sort_order <> 0), 0) = 0 FROM stray_thoughts");
+    if (database().scalar(needsOrder).toLongLong() != 0) {
+        inTransaction(database(), [&] {
+            // Another process may have numbered them since the check.
+            if (database().scalar(needsOrder).toLongLong() == 0)
+                return;
+            execute(QStringLiteral(
+                "UPDATE stray_thoughts SET sort_order = ranked.position FROM (SELECT id, ROW_NUMBER() OVER "
+                "(ORDER BY timestamp ASC, id ASC) - 1 AS position FROM stray_thoughts) AS ranked "
+                "WHERE ranked.id = stray_thoughts.id"));
+        });
     }
 
     QStringList reflectionColumns;

@@ -66,6 +66,14 @@ std::optional<MinisignPublicKey> MinisignPublicKey::fromBase64Line(const QByteAr
 
 QString verifyMinisignFile(const QString& path, const QByteArray& signatureText, const MinisignPublicKey& key,
                            qint64 maxLegacyBytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("The downloaded package cannot be read: ") + file.errorString();
+    return verifyMinisign(file, signatureText, key, maxLegacyBytes);
+}
+
+QString verifyMinisign(QFile& file, const QByteArray& signatureText, const MinisignPublicKey& key,
+                       qint64 maxLegacyBytes) {
     if (!sodiumReady())
         return QStringLiteral("The signature library could not start.");
     const QList<QByteArray> lines = textLines(signatureText);
@@ -84,8 +92,7 @@ QString verifyMinisignFile(const QString& path, const QByteArray& signatureText,
         return QStringLiteral("The package was signed with another key.");
     const auto* signature = reinterpret_cast<const unsigned char*>(blob->constData()) + 10;
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.seek(0))
         return QStringLiteral("The downloaded package cannot be read: ") + file.errorString();
     bool valid = false;
     if (prehashed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <array>
 #include <optional>
@@ -24,5 +25,9 @@ struct MinisignPublicKey {
 // empty text when the file is authentic. Reads the file in pieces; call it off the UI thread.
 QString verifyMinisignFile(const QString& path, const QByteArray& signatureText, const MinisignPublicKey& key,
                            qint64 maxLegacyBytes);
+// The same for a file already open for reading, read from its start; what is then unpacked or run must
+// be read from this same open file, never reopened by name.
+QString verifyMinisign(QFile& file, const QByteArray& signatureText, const MinisignPublicKey& key,
+                       qint64 maxLegacyBytes);
 
 } // namespace rz

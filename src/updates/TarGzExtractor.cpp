@@ -5,17 +5,22 @@
 #include <QStringList>
 
 #ifndef Q_OS_WIN
+#include <archive.h>
+#include <archive_entry.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 #endif
 
 namespace rz {
 
 #ifdef Q_OS_WIN
+
+QString extractTarGz(int, const QString&, const TarGzLimits&, const std::atomic_bool*) {
+    return QStringLiteral("Archives are not installed on this platform.");
+}
 
 QString extractTarGz(const QString&, const QString&, const TarGzLimits&, const std::atomic_bool*) {
     return QStringLiteral("Archives are not installed on this platform.");
@@ -25,100 +30,8 @@ QString extractTarGz(const QString&, const QString&, const TarGzLimits&, const s
 
 namespace {
 
-constexpr int blockSize = 512;
-
-class GzInput {
-public:
-    explicit GzInput(const QString& path) : m_file(gzopen(QFile::encodeName(path).constData(), "rb")) {}
-    ~GzInput() {
-        if (m_file)
-            gzclose(m_file);
-    }
-    GzInput(const GzInput&) = delete;
-    GzInput& operator=(const GzInput&) = delete;
-
-    bool isOpen() const { return m_file != nullptr; }
-    // Reads exactly n bytes; false at the end or on damage (error() tells which).
-    bool read(char* out, qint64 n) {
-        while (n > 0) {
-            const unsigned part = unsigned(std::min<qint64>(n, 1 << 20));
-            const int got = gzread(m_file, out, part);
-            if (got <= 0)
-                return false;
-            if (!m_checkedFormat) {
-                m_checkedFormat = true;
-                if (gzdirect(m_file)) {
-                    m_notGzip = true;
-                    return false;
-                }
-            }
-            out += got;
-            n -= got;
-        }
-        return true;
-    }
-    QString error() {
-        if (m_notGzip)
-            return QStringLiteral("The package is not a gzip archive.");
-        int code = Z_OK;
-        const char* text = gzerror(m_file, &code);
-        if (code != Z_OK && code != Z_STREAM_END)
-            return QStringLiteral("The package is damaged: ") + QString::fromLocal8Bit(text);
-        return QStringLiteral("The package ends in the middle of an entry.");
-    }
-
-private:
-    gzFile m_file;
-    bool m_checkedFormat = false;
-    bool m_notGzip = false;
-};
-
 QString errnoText() {
     return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-std::optional<qint64> parseNumber(const char* field, int size) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(field);
-    if (bytes[0] & 0x80) { // base-256, for large values
-        if (bytes[0] != 0x80)
-            return std::nullopt;
-        qint64 value = 0;
-        for (int i = 1; i < size; ++i) {
-            if (value > (std::numeric_limits<qint64>::max() >> 8))
-                return std::nullopt;
-            value = (value << 8) | bytes[i];
-        }
-        return value;
-    }
-    qint64 value = 0;
-    int i = 0;
-    while (i < size && (field[i] == ' ' || field[i] == '\0'))
-        ++i;
-    bool any = false;
-    for (; i < size && field[i] >= '0' && field[i] <= '7'; ++i) {
-        if (value > (std::numeric_limits<qint64>::max() >> 3))
-            return std::nullopt;
-        value = value * 8 + (field[i] - '0');
-        any = true;
-    }
-    for (; i < size; ++i)
-        if (field[i] != ' ' && field[i] != '\0')
-            return std::nullopt;
-    return any ? std::optional<qint64>(value) : std::optional<qint64>(0);
-}
-
-QByteArray cString(const char* field, int size) {
-    return QByteArray(field, int(strnlen(field, size_t(size))));
-}
-
-bool checksumMatches(const char* header) {
-    const std::optional<qint64> stored = parseNumber(header + 148, 8);
-    if (!stored)
-        return false;
-    qint64 sum = 0;
-    for (int i = 0; i < blockSize; ++i)
-        sum += (i >= 148 && i < 156) ? ' ' : static_cast<unsigned char>(header[i]);
-    return sum == *stored;
 }
 
 // Splits an entry path into its parts, or fails for absolute paths and "..".
@@ -163,118 +76,90 @@ bool linkStaysInside(const QStringList& linkParts, const QByteArray& target) {
     return named; // a link to a folder above it, or to the root itself, could be climbed out of
 }
 
+// A text of libarchive's, as a C string that may hold no byte beyond its end: the same bytes are
+// checked and used.
+std::optional<QByteArray> entryText(const char* text) {
+    if (!text)
+        return std::nullopt;
+    return QByteArray(text);
+}
+
+QString damaged(archive* a) {
+    const char* text = archive_error_string(a);
+    return QStringLiteral("The package is damaged: ") +
+           (text ? QString::fromLocal8Bit(text) : QStringLiteral("unreadable"));
+}
+
+struct ArchiveReader {
+    archive* a = archive_read_new();
+    ~ArchiveReader() { archive_read_free(a); }
+};
+
 class Extraction {
 public:
-    Extraction(const QString& root, const TarGzLimits& limits) : m_root(root), m_limits(limits) {}
+    Extraction(const QString& root, const TarGzLimits& limits, const std::atomic_bool* cancel)
+        : m_root(root), m_limits(limits), m_cancel(cancel) {}
 
-    QString run(GzInput& in, const std::atomic_bool* cancel);
+    QString run(archive* a);
 
 private:
-    QString entry(char type, const QByteArray& path, const QByteArray& linkPath, qint64 size, qint64 mode,
-                  GzInput& in);
+    QString entry(archive* a, archive_entry* e);
     // Makes the parent folders of an entry, refusing to pass through a link or a file.
     QString makeParents(const QStringList& parts);
-    QString writeFile(const QByteArray& full, qint64 size, qint64 mode, GzInput& in);
-    QString skip(GzInput& in, qint64 size);
+    QString writeData(archive* a, int fd);
+    QString copyFile(const QByteArray& from, int to);
+    QString count(qint64 bytes) {
+        m_unpacked += bytes;
+        return m_unpacked > m_limits.maxUnpackedBytes
+                   ? QStringLiteral("The package unpacks to more than allowed.")
+                   : QString();
+    }
+    bool cancelled() const { return m_cancel && m_cancel->load(); }
     QByteArray fullPath(const QStringList& parts) const {
         return QFile::encodeName(m_root + QLatin1Char('/') + parts.join(QLatin1Char('/')));
     }
 
     QString m_root;
     TarGzLimits m_limits;
+    const std::atomic_bool* m_cancel;
     qint64 m_unpacked = 0;
     int m_entries = 0;
 };
 
-QString Extraction::run(GzInput& in, const std::atomic_bool* cancel) {
-    QByteArray longPath, longLink, paxPath, paxLink;
-    std::optional<qint64> paxSize;
-    char header[blockSize];
+QString Extraction::run(archive* a) {
     for (;;) {
-        if (cancel && cancel->load())
+        if (cancelled())
             return QStringLiteral("Cancelled.");
-        if (!in.read(header, blockSize))
-            return in.error();
-        if (std::all_of(header, header + blockSize, [](char c) { return c == 0; }))
-            return QString(); // end of archive
-        if (!checksumMatches(header))
-            return QStringLiteral("The package is not a valid tar archive.");
+        archive_entry* e = nullptr;
+        const int rc = archive_read_next_header(a, &e);
+        if (rc == ARCHIVE_EOF)
+            return QString();
+        if (rc < ARCHIVE_WARN)
+            return damaged(a);
+        if (archive_filter_code(a, 0) != ARCHIVE_FILTER_GZIP)
+            return QStringLiteral("The package is not a gzip archive.");
         if (++m_entries > m_limits.maxEntries)
             return QStringLiteral("The package holds too many entries.");
-        std::optional<qint64> size = parseNumber(header + 124, 12);
-        const std::optional<qint64> mode = parseNumber(header + 100, 8);
-        if (!size || !mode)
-            return QStringLiteral("The package is not a valid tar archive.");
-        const char type = header[156];
-
-        // Meta entries describe the next real one.
-        if (type == 'L' || type == 'K' || type == 'x' || type == 'g') {
-            if (*size > (1 << 20))
-                return QStringLiteral("The package has an oversized header.");
-            QByteArray data(int(*size), Qt::Uninitialized);
-            if (!in.read(data.data(), *size) || !in.read(header, (blockSize - *size % blockSize) % blockSize))
-                return in.error();
-            if (type == 'L')
-                longPath = cString(data.constData(), int(data.size()));
-            else if (type == 'K')
-                longLink = cString(data.constData(), int(data.size()));
-            else if (type == 'x') {
-                // Records: "<length> <key>=<value>\n".
-                qsizetype pos = 0;
-                while (pos < data.size()) {
-                    const qsizetype space = data.indexOf(' ', pos);
-                    bool ok = false;
-                    const qsizetype length = space < 0 ? 0 : data.mid(pos, space - pos).toLongLong(&ok);
-                    if (!ok || length <= space - pos || pos + length > data.size())
-                        return QStringLiteral("The package has a damaged extended header.");
-                    const QByteArray record = data.mid(space + 1, pos + length - space - 2);
-                    const qsizetype eq = record.indexOf('=');
-                    const QByteArray key = record.left(eq), value = record.mid(eq + 1);
-                    if (key == "path")
-                        paxPath = value;
-                    else if (key == "linkpath")
-                        paxLink = value;
-                    else if (key == "size") {
-                        paxSize = value.toLongLong(&ok);
-                        if (!ok || *paxSize < 0)
-                            return QStringLiteral("The package has a damaged extended header.");
-                    }
-                    pos += length;
-                }
-            }
-            continue;
-        }
-
-        QByteArray path = cString(header, 100);
-        if (std::memcmp(header + 257, "ustar", 5) == 0 && header[345] != 0)
-            path = cString(header + 345, 155) + '/' + path;
-        QByteArray link = cString(header + 157, 100);
-        if (!longPath.isEmpty())
-            path = longPath;
-        if (!paxPath.isEmpty())
-            path = paxPath;
-        if (!longLink.isEmpty())
-            link = longLink;
-        if (!paxLink.isEmpty())
-            link = paxLink;
-        if (paxSize)
-            size = paxSize;
-        longPath.clear(), longLink.clear(), paxPath.clear(), paxLink.clear(), paxSize.reset();
-
-        const QString error = entry(type, path, link, *size, *mode, in);
+        const QString error = entry(a, e);
         if (!error.isEmpty())
             return error;
     }
 }
 
-QString Extraction::entry(char type, const QByteArray& path, const QByteArray& linkPath, qint64 size,
-                          qint64 mode, GzInput& in) {
+QString Extraction::entry(archive* a, archive_entry* e) {
+    const std::optional<QByteArray> path = entryText(archive_entry_pathname(e));
+    if (!path)
+        return QStringLiteral("The package holds a name that cannot be read.");
+    const QString shown = QString::fromUtf8(*path);
     QString error;
-    const std::optional<QStringList> parts = safeParts(path, error);
+    const std::optional<QStringList> parts = safeParts(*path, error);
     if (!parts)
         return error;
+    const mode_t type = archive_entry_filetype(e);
+    const char* hardlink = archive_entry_hardlink(e);
     if (parts->isEmpty()) // the archive's own root folder
-        return type == '5' ? skip(in, size) : QStringLiteral("The package holds an entry without a name.");
+        return type == AE_IFDIR && !hardlink ? QString()
+                                             : QStringLiteral("The package holds an entry without a name.");
     error = makeParents(*parts);
     if (!error.isEmpty())
         return error;
@@ -282,46 +167,63 @@ QString Extraction::entry(char type, const QByteArray& path, const QByteArray& l
     struct stat existing {};
     const bool exists = ::lstat(full.constData(), &existing) == 0;
     if (exists && S_ISLNK(existing.st_mode))
-        return QStringLiteral("The package writes through a link: ") + QString::fromUtf8(path);
+        return QStringLiteral("The package writes through a link: ") + shown;
+    // Owner may always write, so that a later entry or the next update can replace the file.
+    const mode_t perms = mode_t(archive_entry_perm(e) & 0755) | 0600;
 
-    switch (type) {
-    case '0':
-    case '\0':
-    case '7':
-        if (exists && !S_ISREG(existing.st_mode))
-            return QStringLiteral("The package replaces a folder by a file: ") + QString::fromUtf8(path);
-        return writeFile(full, size, mode, in);
-    case '5':
-        if (exists && !S_ISDIR(existing.st_mode))
-            return QStringLiteral("The package replaces a file by a folder: ") + QString::fromUtf8(path);
-        if (!exists && ::mkdir(full.constData(), 0755) != 0)
-            return QStringLiteral("Cannot create a folder: ") + errnoText();
-        return skip(in, size);
-    case '2':
-        if (!linkStaysInside(*parts, linkPath))
-            return QStringLiteral("The package holds a link leaving its folder: ") + QString::fromUtf8(path);
-        if (exists)
-            return QStringLiteral("The package holds a link over another entry: ") + QString::fromUtf8(path);
-        if (::symlink(linkPath.constData(), full.constData()) != 0)
-            return QStringLiteral("Cannot create a link: ") + errnoText();
-        return skip(in, size);
-    case '1': {
+    if (hardlink) {
         // A hard link names an earlier entry of the archive; it becomes a copy of that file.
-        const std::optional<QStringList> targetParts = safeParts(linkPath, error);
+        const std::optional<QStringList> targetParts = safeParts(QByteArray(hardlink), error);
         if (!targetParts || targetParts->isEmpty())
-            return QStringLiteral("The package holds a link leaving its folder: ") + QString::fromUtf8(path);
+            return QStringLiteral("The package holds a link leaving its folder: ") + shown;
         const QByteArray target = fullPath(*targetParts);
         struct stat source {};
         if (!makeParents(*targetParts).isEmpty() || ::lstat(target.constData(), &source) != 0 ||
             !S_ISREG(source.st_mode) || exists)
-            return QStringLiteral("The package holds a bad hard link: ") + QString::fromUtf8(path);
-        QFile from(QFile::decodeName(target));
-        if (!from.copy(QFile::decodeName(full)))
-            return QStringLiteral("Cannot copy a hard-linked file: ") + from.errorString();
-        return skip(in, size);
+            return QStringLiteral("The package holds a bad hard link: ") + shown;
+        const int fd = ::open(full.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              source.st_mode & 0755);
+        if (fd < 0)
+            return QStringLiteral("Cannot create a file: ") + errnoText();
+        error = copyFile(target, fd);
+        if (::close(fd) != 0 && error.isEmpty())
+            error = QStringLiteral("Cannot write a file: ") + errnoText();
+        return error;
+    }
+
+    switch (type) {
+    case AE_IFREG: {
+        if (exists && !S_ISREG(existing.st_mode))
+            return QStringLiteral("The package replaces a folder by a file: ") + shown;
+        if (archive_entry_sparse_count(e) > 0)
+            return QStringLiteral("The package holds a sparse file: ") + shown;
+        const int fd = ::open(full.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, perms);
+        if (fd < 0)
+            return QStringLiteral("Cannot create a file: ") + errnoText();
+        ::fchmod(fd, perms);
+        error = writeData(a, fd);
+        if (::close(fd) != 0 && error.isEmpty())
+            error = QStringLiteral("Cannot write a file: ") + errnoText();
+        return error;
+    }
+    case AE_IFDIR:
+        if (exists && !S_ISDIR(existing.st_mode))
+            return QStringLiteral("The package replaces a file by a folder: ") + shown;
+        if (!exists && ::mkdir(full.constData(), 0755) != 0)
+            return QStringLiteral("Cannot create a folder: ") + errnoText();
+        return QString();
+    case AE_IFLNK: {
+        const std::optional<QByteArray> target = entryText(archive_entry_symlink(e));
+        if (!target || !linkStaysInside(*parts, *target))
+            return QStringLiteral("The package holds a link leaving its folder: ") + shown;
+        if (exists)
+            return QStringLiteral("The package holds a link over another entry: ") + shown;
+        if (::symlink(target->constData(), full.constData()) != 0)
+            return QStringLiteral("Cannot create a link: ") + errnoText();
+        return QString();
     }
     default:
-        return QStringLiteral("The package holds a special file: ") + QString::fromUtf8(path);
+        return QStringLiteral("The package holds a special file: ") + shown;
     }
 }
 
@@ -344,64 +246,101 @@ QString Extraction::makeParents(const QStringList& parts) {
     return QString();
 }
 
-QString Extraction::writeFile(const QByteArray& full, qint64 size, qint64 mode, GzInput& in) {
-    m_unpacked += size;
-    if (size < 0 || m_unpacked > m_limits.maxUnpackedBytes)
-        return QStringLiteral("The package unpacks to more than allowed.");
-    // Owner may always write, so that a later entry or the next update can replace the file.
-    const mode_t perms = mode_t(mode & 0755) | 0600;
-    const int fd = ::open(full.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, perms);
-    if (fd < 0)
-        return QStringLiteral("Cannot create a file: ") + errnoText();
-    ::fchmod(fd, perms);
-    QByteArray buffer(1 << 16, Qt::Uninitialized);
-    qint64 left = size;
-    QString error;
-    while (left > 0 && error.isEmpty()) {
-        const qint64 n = std::min<qint64>(left, buffer.size());
-        if (!in.read(buffer.data(), n)) {
-            error = in.error();
-            break;
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t w = ::write(fd, data, size);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
         }
-        for (qint64 done = 0; done < n;) {
-            const ssize_t w = ::write(fd, buffer.constData() + done, size_t(n - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                error = QStringLiteral("Cannot write a file: ") + errnoText();
-                break;
-            }
-            done += w;
-        }
-        left -= n;
+        data += w;
+        size -= size_t(w);
     }
-    if (::close(fd) != 0 && error.isEmpty())
-        error = QStringLiteral("Cannot write a file: ") + errnoText();
-    if (!error.isEmpty())
-        return error;
-    char padding[blockSize];
-    return in.read(padding, (blockSize - size % blockSize) % blockSize) ? QString() : in.error();
+    return true;
 }
 
-// Skips an entry's data (or the padding after it).
-QString Extraction::skip(GzInput& in, qint64 size) {
-    const qint64 padded = size % blockSize == 0 ? size : size + blockSize - size % blockSize;
-    char scratch[blockSize];
-    for (qint64 left = padded; left > 0; left -= blockSize)
-        if (!in.read(scratch, std::min<qint64>(left, blockSize)))
-            return in.error();
-    return QString();
+QString Extraction::writeData(archive* a, int fd) {
+    la_int64_t expected = 0;
+    for (;;) {
+        if (cancelled())
+            return QStringLiteral("Cancelled.");
+        const void* block = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        const int rc = archive_read_data_block(a, &block, &size, &offset);
+        if (rc == ARCHIVE_EOF)
+            return QString();
+        if (rc < ARCHIVE_WARN)
+            return damaged(a);
+        // Data with holes comes in pieces at later offsets; only plain files are accepted.
+        if (offset != expected)
+            return QStringLiteral("The package holds a sparse file.");
+        const QString over = count(qint64(size));
+        if (!over.isEmpty())
+            return over;
+        if (!writeAll(fd, static_cast<const char*>(block), size))
+            return QStringLiteral("Cannot write a file: ") + errnoText();
+        expected += la_int64_t(size);
+    }
+}
+
+QString Extraction::copyFile(const QByteArray& from, int to) {
+    const int fd = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("Cannot copy a hard-linked file: ") + errnoText();
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    QString error;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = QStringLiteral("Cannot copy a hard-linked file: ") + errnoText();
+            break;
+        }
+        if (n == 0)
+            break;
+        error = count(n);
+        if (!error.isEmpty())
+            break;
+        if (!writeAll(to, buffer.constData(), size_t(n))) {
+            error = QStringLiteral("Cannot write a file: ") + errnoText();
+            break;
+        }
+    }
+    ::close(fd);
+    return error;
 }
 
 } // namespace
 
+QString extractTarGz(int archiveFd, const QString& targetDir, const TarGzLimits& limits,
+                     const std::atomic_bool* cancel) {
+    unsigned char magic[2] = {};
+    if (::pread(archiveFd, magic, 2, 0) != 2 || magic[0] != 0x1f || magic[1] != 0x8b)
+        return QStringLiteral("The package is not a gzip archive.");
+    if (::lseek(archiveFd, 0, SEEK_SET) != 0)
+        return QStringLiteral("The downloaded package cannot be read: ") + errnoText();
+    ArchiveReader reader;
+    if (!reader.a)
+        return QStringLiteral("The archive reader could not start.");
+    archive_read_support_filter_gzip(reader.a);
+    archive_read_support_format_tar(reader.a);
+    if (archive_read_open_fd(reader.a, archiveFd, 1 << 16) != ARCHIVE_OK)
+        return damaged(reader.a);
+    Extraction extraction(targetDir, limits, cancel);
+    return extraction.run(reader.a);
+}
+
 QString extractTarGz(const QString& archivePath, const QString& targetDir, const TarGzLimits& limits,
                      const std::atomic_bool* cancel) {
-    GzInput in(archivePath);
-    if (!in.isOpen())
+    const int fd = ::open(QFile::encodeName(archivePath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return QStringLiteral("The downloaded package cannot be opened.");
-    Extraction extraction(targetDir, limits);
-    return extraction.run(in, cancel);
+    QString error = extractTarGz(fd, targetDir, limits, cancel);
+    ::close(fd);
+    return error;
 }
 
 #endif

@@ -97,6 +97,10 @@ void UpdateFlow::installUpdate() {
     s.availableVersion = m_pending->version;
     if (m_pending->notes)
         s.notes = m_pending->notes;
+    // A retry starts from nothing: the counts of an earlier attempt would misclassify a failure before
+    // the first byte and show a stale percentage until the new download starts.
+    s.downloadedBytes.reset();
+    s.contentLength.reset();
     setState(s);
 
     m_runningTotal = 0;

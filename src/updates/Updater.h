@@ -46,7 +46,7 @@ class Updater {
 public:
     virtual ~Updater() = default;
 
-    // False for a build without an update endpoint.
+    // False when this build or this copy cannot update itself: checks then end "unsupported".
     virtual bool supported() const = 0;
 
     using CheckDone = std::function<void(std::optional<ReleaseInfo> found, std::optional<UpdateError> error)>;

@@ -33,7 +33,7 @@ UpdaterService::~UpdaterService() {
     joinWorker();
 }
 
-void UpdaterService::aboutToQuit() {
+void UpdaterService::shutdown() {
     m_cancel->store(true);
     joinWorker();
 }
@@ -44,7 +44,14 @@ void UpdaterService::joinWorker() {
 }
 
 bool UpdaterService::supported() const {
-    return !m_settings.endpoint.isEmpty() && m_key.has_value();
+    if (m_settings.endpoint.isEmpty() || !m_key)
+        return false;
+#ifdef Q_OS_WIN
+    return true;
+#else
+    // Finding a release that could never be installed would only lead to a failing dialog.
+    return !m_settings.installDir.isEmpty();
+#endif
 }
 
 void UpdaterService::checkForUpdate(CheckDone done) {
@@ -80,12 +87,8 @@ void UpdaterService::fail(InstallDone done, UpdateError error) {
 
 void UpdaterService::downloadAndInstall(const ReleaseInfo& release, EventSink onEvent, InstallDone done) {
     if (!supported())
-        return fail(done, {UpdateError::Kind::Unsupported, QStringLiteral("No update endpoint.")});
-#ifndef Q_OS_WIN
-    if (m_settings.installDir.isEmpty())
-        return fail(done, {UpdateError::Kind::Unsupported,
-                           QStringLiteral("This copy is not a portable bundle and cannot replace itself.")});
-#endif
+        return fail(done,
+                    {UpdateError::Kind::Unsupported, QStringLiteral("This copy cannot update itself.")});
     if (m_installing)
         return fail(done, {UpdateError::Kind::Other, QStringLiteral("An installation is already running.")});
     m_installing = true;
@@ -134,6 +137,7 @@ void UpdaterService::runInstall(const ReleaseInfo& release, const QString& packa
     const UpdaterSettings settings = m_settings;
     const QUrl url = release.url;
     std::shared_ptr<std::atomic_bool> cancel = m_cancel;
+    const BeforeInstall beforeInstall = m_beforeInstall;
     // `done` (and the package file it keeps) stays on this thread; the worker only reports its result.
     m_installDone = std::move(done);
     m_worker = std::thread([=, this] {
@@ -141,20 +145,32 @@ void UpdaterService::runInstall(const ReleaseInfo& release, const QString& packa
         bool installerStarted = false;
         if (signatureText.isEmpty()) {
             result = UpdateError{UpdateError::Kind::Rejected, QStringLiteral("The signature is not Base64.")};
-        } else if (const QString bad =
-                       verifyMinisignFile(packagePath, signatureText, key, settings.maxPackageBytes);
-                   !bad.isEmpty()) {
-            result = UpdateError{UpdateError::Kind::Rejected, bad};
         } else {
+            // Opened once: the bytes whose signature is checked are the bytes unpacked or run.
+            QFile package(packagePath);
+            QString bad;
+            if (!package.open(QIODevice::ReadOnly))
+                bad = QStringLiteral("The downloaded package cannot be read: ") + package.errorString();
+            else
+                bad = verifyMinisign(package, signatureText, key, settings.maxPackageBytes);
+            std::optional<QString> unprotected;
+            if (!bad.isEmpty()) {
+                result = UpdateError{UpdateError::Kind::Rejected, bad};
+            } else if (beforeInstall && (unprotected = beforeInstall())) {
+                result = UpdateError{UpdateError::Kind::Other,
+                                     QStringLiteral("The data could not be backed up before updating: ") +
+                                         *unprotected};
+            } else {
 #ifdef Q_OS_WIN
-            result = startWindowsInstaller(packagePath, url, settings.installerMode);
-            installerStarted = !result;
+                result = startWindowsInstaller(package, url, settings.installerMode);
+                installerStarted = !result;
 #else
-            Q_UNUSED(url)
-            result =
-                installBundle({packagePath, settings.installDir, settings.programPath, settings.unpackLimits},
-                              cancel.get());
+                Q_UNUSED(url)
+                result = installBundle({QString(), settings.installDir, settings.programPath,
+                                        settings.unpackLimits, package.handle()},
+                                       cancel.get());
 #endif
+            }
         }
         // The service outlives its worker (its destructor joins), so posting to it is safe.
         QMetaObject::invokeMethod(

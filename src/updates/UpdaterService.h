@@ -1,6 +1,5 @@
 #pragma once
 
-#include "host/HostService.h"
 #include "updates/MinisignVerifier.h"
 #include "updates/Updater.h"
 #include "updates/UpdaterSettings.h"
@@ -19,16 +18,18 @@ namespace rz {
 // The host's updater: release check, signed download and installation. Network transfers run on the
 // owning (UI) thread's event loop; the signature check, unpacking and folder swap run on a worker thread
 // whose result is posted back. Results and events arrive on the owning thread.
-class UpdaterService final : public QObject, public HostService, public Updater {
+class UpdaterService final : public QObject, public Updater {
     Q_OBJECT
 public:
     explicit UpdaterService(UpdaterSettings settings = UpdaterSettings::fromBuild(),
                             QObject* parent = nullptr);
     ~UpdaterService() override;
 
-    QString name() const override { return QStringLiteral("updater"); }
-    void aboutToQuit() override;
+    // Stops a running unpack and waits for its thread; called when the application quits.
+    void shutdown();
 
+    // False for a build without an endpoint or a usable key, and for a copy that cannot replace itself
+    // (on Linux anything but a portable bundle: a build tree or a system install).
     bool supported() const override;
     void checkForUpdate(CheckDone done) override;
     void downloadAndInstall(const ReleaseInfo& release, EventSink onEvent, InstallDone done) override;
@@ -43,6 +44,11 @@ public:
     using Launcher = std::function<bool(const QString& program)>;
     void setLauncher(Launcher launcher) { m_launch = std::move(launcher); }
 
+    // Runs on the worker after the package is verified and before anything is replaced (a backup of
+    // the database); a returned cause fails the installation with nothing changed.
+    using BeforeInstall = std::function<std::optional<QString>()>;
+    void setBeforeInstall(BeforeInstall hook) { m_beforeInstall = std::move(hook); }
+
     const UpdaterSettings& settings() const { return m_settings; }
 
 private:
@@ -55,6 +61,7 @@ private:
     QNetworkAccessManager* m_network;
     ExitHandler m_exit;
     Launcher m_launch;
+    BeforeInstall m_beforeInstall;
     bool m_installing = false;
     InstallDone m_installDone;
     std::thread m_worker;

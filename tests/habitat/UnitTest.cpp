@@ -243,15 +243,44 @@ TEST_F(UnitOnGrid, ASelectedPetFinishesItsStepThenWalksWhereClicked) {
     EXPECT_EQ(manager.selected_unit(), &unit);
     EXPECT_EQ(grid.actor_cell(QStringLiteral("pet_1")), (Cell{12, 13}));
 
-    // A click on the cell where its walk ends (its own cell, seen from the path) empties the path.
+    // A second click on the same cell plans the same way again; a click on its own cell (off the hit
+    // circle) empties the path and it stays.
     manager.handle_left_press(GridMapData::cell_to_world({12, 15}));
-    EXPECT_EQ(unit.path().size(), 2u);
+    EXPECT_EQ(unit.path(), (std::vector<Cell>{{12, 14}, {12, 15}}));
     manager.handle_left_press(GridMapData::cell_to_world({12, 15}));
+    EXPECT_EQ(unit.path(), (std::vector<Cell>{{12, 14}, {12, 15}}));
+    manager.handle_left_press(GridMapData::cell_to_world({12, 13}) + QPointF(0, 60));
     EXPECT_TRUE(unit.path().empty());
-    manager.handle_left_press(GridMapData::cell_to_world({12, 13}) +
-                              QPointF(0, 60)); // own cell, off the hit circle
     for (int i = 0; i < 60 * 5; ++i)
         unit.update(kFrame);
+    EXPECT_EQ(unit.current_cell(), (Cell{12, 13}));
+}
+
+// A click in the one frame in which the pet stands on a cell of its path with the rest still queued:
+// the new way starts where the pet stands, so every step goes to a neighbouring open cell.
+TEST_F(UnitOnGrid, AClickBetweenTwoStepsNeverSkipsCells) {
+    // A wall between rows 10 and 12 east of column 11: the old path's end (10, 13) lies beyond it.
+    grid.blocked_cells = {{11, 12}, {11, 13}, {11, 14}};
+    grid.build_blocked_grid();
+    UnitManager manager(grid, &random);
+    manager.spawn_pets({pet(1, "小火鸡", 10, 10)});
+    UnitController& unit = *manager.spawned_units().front();
+    manager.handle_left_press(unit.position());
+    manager.handle_left_press(GridMapData::cell_to_world({10, 13}));
+    ASSERT_EQ(unit.path().size(), 3u);
+    ASSERT_TRUE(runUntil(unit, 5, [&] { return !unit.is_moving() && unit.current_cell() == Cell{10, 11}; }));
+    ASSERT_FALSE(unit.path().empty());
+
+    manager.handle_left_press(GridMapData::cell_to_world({12, 13}));
+    EXPECT_EQ(unit.path().front(), (Cell{11, 11}));
+    Cell last = unit.current_cell();
+    for (int i = 0; i < 60 * 10; ++i) {
+        unit.update(kFrame);
+        const Cell step = (unit.is_moving() ? unit.target_cell() : unit.current_cell()) - last;
+        ASSERT_LE(std::abs(step.row) + std::abs(step.col), 1) << cellText(last).toStdString();
+        last = unit.is_moving() ? unit.target_cell() : unit.current_cell();
+        ASSERT_FALSE(grid.is_blocked(last));
+    }
     EXPECT_EQ(unit.current_cell(), (Cell{12, 13}));
 }
 

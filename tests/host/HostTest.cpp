@@ -104,7 +104,7 @@ TEST(HostProcess, AFileThatIsNotADatabaseIsFatalAndLeftUnchanged) {
     }
     const AppRun run = runApp(home.path(), {});
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_TRUE(run.stderrText.contains("error while building the application: "))
+    EXPECT_EQ(run.stderrText.count("error while building the application: "), 1)
         << run.stderrText.constData();
     EXPECT_EQ(test::readFile(db), junk);
 }

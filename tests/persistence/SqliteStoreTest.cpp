@@ -58,6 +58,25 @@ TEST_F(SqliteStoreTest, StrayThoughtsWithoutOrderAreNumberedByTime) {
               (QStringList{"3|0", "5|1"}));
 }
 
+TEST_F(SqliteStoreTest, AnInterruptedOrderRepairLeavesNoInboxHalfNumbered) {
+    onSql([&] { store->ensureInitialized(); });
+    exec(QStringLiteral("INSERT INTO stray_thoughts (id, content, timestamp, sort_order) VALUES "
+                        "(1, 'a', '2024-05-01T07:00:00.000Z', 0), (2, 'b', '2024-05-01T08:00:00.000Z', 0), "
+                        "(3, 'c', '2024-05-01T09:00:00.000Z', 0), (4, 'd', '2024-05-01T10:00:00.000Z', 0)"));
+    // The repair stops midway, as a crash would stop it.
+    exec(
+        QStringLiteral("CREATE TEMP TRIGGER cut AFTER UPDATE OF sort_order ON stray_thoughts WHEN NEW.id = 3 "
+                       "BEGIN SELECT RAISE(ABORT, 'cut'); END"));
+    EXPECT_THROW(onSql([&] { store->ensureInitialized(); }), SqlError);
+    EXPECT_EQ(dump(*this, QStringLiteral("SELECT sort_order FROM stray_thoughts ORDER BY id")),
+              (QStringList{"0", "0", "0", "0"}));
+    // So the next start still sees an inbox without order and numbers all of it.
+    exec(QStringLiteral("DROP TRIGGER cut"));
+    onSql([&] { store->ensureInitialized(); });
+    EXPECT_EQ(dump(*this, QStringLiteral("SELECT sort_order FROM stray_thoughts ORDER BY id")),
+              (QStringList{"0", "1", "2", "3"}));
+}
+
 TEST_F(SqliteStoreTest, StrayThoughtOrderIsLeftAloneWhenSingleOrAlreadyOrdered) {
     onSql([&] { store->ensureInitialized(); });
     exec(QStringLiteral("INSERT INTO stray_thoughts (id, content, timestamp, sort_order) VALUES "

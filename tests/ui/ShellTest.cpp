@@ -2,9 +2,14 @@
 
 #include "ui/common/PillButton.h"
 #include "ui/shell/NavRail.h"
+#include "updates/UpdateFlow.h"
+
+#include "support/FakeUpdater.h"
 
 namespace rz::test {
 namespace {
+
+using test::FakeUpdater;
 
 class ShellTest : public MainWindowFixture {
 protected:
@@ -60,15 +65,17 @@ TEST_F(ShellTest, LeavingTheTimerPageDiscardsItsOpenDialog) {
 }
 
 TEST_F(ShellTest, StartupUpdateCheckRunsOnceInsideTheHost) {
-    QStringList reasons;
+    FakeUpdater updater;
+    env.context->updater = &updater;
     window = std::make_unique<MainWindow>(*env.context);
-    window->onCheckForUpdates = [&](const QString& reason) { reasons << reason; };
     window->show();
-    settle();
+    ASSERT_TRUE(waitFor([&] { return updater.checks == 1; }));
+    updater.answer(std::nullopt);
     window->hide();
     window->show();
     settle();
-    EXPECT_EQ(reasons, QStringList{QStringLiteral("startup")});
+    EXPECT_EQ(updater.checks, 1);
+    EXPECT_EQ(window->updateFlow().state().status, UpdateStatus::UpToDate);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/Clock.h"
 #include "core/Instant.h"
 
+#include "support/FakeUpdater.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,43 +11,7 @@ using namespace rz;
 
 namespace {
 
-// An updater whose answers the test gives by hand.
-class FakeUpdater final : public Updater {
-public:
-    bool isSupported = true;
-    int checks = 0;
-    int installs = 0;
-    int restarts = 0;
-    std::optional<QString> restartFailure;
-    CheckDone pendingCheck;
-    EventSink events;
-    InstallDone pendingInstall;
-
-    bool supported() const override { return isSupported; }
-    void checkForUpdate(CheckDone done) override {
-        ++checks;
-        pendingCheck = std::move(done);
-    }
-    void downloadAndInstall(const ReleaseInfo&, EventSink onEvent, InstallDone done) override {
-        ++installs;
-        events = std::move(onEvent);
-        pendingInstall = std::move(done);
-    }
-    std::optional<QString> restart() override {
-        ++restarts;
-        return restartFailure;
-    }
-
-    void answer(std::optional<ReleaseInfo> found, std::optional<UpdateError> error = std::nullopt) {
-        auto done = std::move(pendingCheck);
-        pendingCheck = nullptr;
-        done(std::move(found), std::move(error));
-    }
-    void started(std::optional<qint64> length) { events({DownloadEvent::Kind::Started, length, 0}); }
-    void chunk(qint64 n) { events({DownloadEvent::Kind::Progress, std::nullopt, n}); }
-    void finished() { events({DownloadEvent::Kind::Finished, std::nullopt, 0}); }
-    void complete(std::optional<UpdateError> error = std::nullopt) { pendingInstall(std::move(error)); }
-};
+using test::FakeUpdater;
 
 ReleaseInfo release(std::optional<QString> notes = QStringLiteral("修复若干问题")) {
     ReleaseInfo r;
@@ -275,6 +240,22 @@ TEST_P(InstallFailureTest, ClassifiesAndAllowsARetry) {
     updater.started(c.length);
     updater.chunk(1);
     EXPECT_EQ(flow.state().downloadedBytes, 1);
+}
+
+TEST_F(UpdateFlowTest, RetryForgetsTheEarlierAttemptsBytes) {
+    startInstall();
+    updater.started(100);
+    updater.chunk(100);
+    updater.complete(UpdateError{UpdateError::Kind::Other, "x"});
+    ASSERT_EQ(flow.progressText(), QStringLiteral("下载进度 100%"));
+
+    // The retry shows no stale percentage, and failing before any byte (a 503) is not "downloaded".
+    flow.installUpdate();
+    EXPECT_FALSE(flow.progressText());
+    EXPECT_FALSE(flow.state().downloadedBytes);
+    EXPECT_FALSE(flow.state().contentLength);
+    updater.complete(UpdateError{UpdateError::Kind::Network, "HTTP 503"});
+    EXPECT_EQ(flow.state().errorMessage, QStringLiteral("安装更新失败，请稍后重试。"));
 }
 
 constexpr const char* installFailed = "安装更新失败，请稍后重试。";

@@ -189,7 +189,8 @@ const UpdateTestTools& updateTestTools() {
     return tools;
 }
 
-void TarGzWriter::header(const QByteArray& path, char type, qint64 size, int mode, const QByteArray& link) {
+void TarGzWriter::header(const QByteArray& path, char type, qint64 size, int mode, const QByteArray& link,
+                         const QByteArray& rawSize) {
     QByteArray h(512, '\0');
     auto put = [&h](int offset, const QByteArray& value) {
         std::copy(value.begin(), value.end(), h.begin() + offset);
@@ -201,7 +202,7 @@ void TarGzWriter::header(const QByteArray& path, char type, qint64 size, int mod
     put(100, octal(mode, 8));
     put(108, octal(0, 8));
     put(116, octal(0, 8));
-    put(124, octal(size, 12));
+    put(124, rawSize.isEmpty() ? octal(size, 12) : rawSize.left(12));
     put(136, octal(1700000000, 12));
     put(148, QByteArray(8, ' '));
     h[156] = type;
@@ -220,6 +221,29 @@ void TarGzWriter::file(const QByteArray& path, const QByteArray& data, int mode)
     header(path, '0', data.size(), mode, {});
     m_tar += data;
     m_tar += QByteArray((512 - data.size() % 512) % 512, '\0');
+}
+
+void TarGzWriter::meta(char type, const QByteArray& data) {
+    header("././@meta", type, data.size(), 0644, {});
+    m_tar += data;
+    m_tar += QByteArray((512 - data.size() % 512) % 512, '\0');
+}
+
+void TarGzWriter::pax(const QList<std::pair<QByteArray, QByteArray>>& records) {
+    QByteArray data;
+    for (const auto& [key, value] : records) {
+        const QByteArray body = ' ' + key + '=' + value + '\n';
+        // The length counts its own digits.
+        qsizetype length = body.size() + 1;
+        while (QByteArray::number(length).size() + body.size() != length)
+            ++length;
+        data += QByteArray::number(length) + body;
+    }
+    meta('x', data);
+}
+
+void TarGzWriter::rawSizeFile(const QByteArray& path, const QByteArray& sizeField) {
+    header(path, '0', 0, 0644, {}, sizeField);
 }
 
 void TarGzWriter::dir(const QByteArray& path) {

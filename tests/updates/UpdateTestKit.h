@@ -110,10 +110,17 @@ public:
     void symlink(const QByteArray& path, const QByteArray& target);
     void hardlink(const QByteArray& path, const QByteArray& target);
     void special(const QByteArray& path, char type);
+    // A meta entry describing the next one: 'L' (GNU long name), 'K' (GNU long link), 'x' (pax).
+    void meta(char type, const QByteArray& data);
+    // A pax header from key/value records.
+    void pax(const QList<std::pair<QByteArray, QByteArray>>& records);
+    // A file header whose 12-byte size field is given as is (base-256 sizes), with no data after it.
+    void rawSizeFile(const QByteArray& path, const QByteArray& sizeField);
     QByteArray gzipped() const;
 
 private:
-    void header(const QByteArray& path, char type, qint64 size, int mode, const QByteArray& link);
+    void header(const QByteArray& path, char type, qint64 size, int mode, const QByteArray& link,
+                const QByteArray& rawSize = {});
     QByteArray m_tar;
 };
 

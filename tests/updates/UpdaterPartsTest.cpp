@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace rz;
@@ -156,6 +157,28 @@ TEST_F(MinisignTest, RefusesForgeries) {
     EXPECT_TRUE(verify(file, goodLegacy).contains(QStringLiteral("does not match")));
 }
 
+TEST_F(MinisignTest, VerifiesAndUnpacksTheSameOpenFile) {
+    const QString path = files.file(QStringLiteral("package.tar.gz"));
+    TarGzWriter good, evil;
+    good.file("app/bin/rororoz", "signed program", 0755);
+    evil.file("app/bin/rororoz", "swapped program", 0755);
+    writeFile(path, good.gzipped());
+    const QString signature = keys->sign(path);
+    QFile opened(path);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    // Another file takes the name after it was opened.
+    writeFile(path + QStringLiteral(".evil"), evil.gzipped());
+    ASSERT_TRUE(::rename(QFile::encodeName(path + QStringLiteral(".evil")).constData(),
+                         QFile::encodeName(path).constData()) == 0);
+    EXPECT_FALSE(verify(path, signature).isEmpty());
+    ASSERT_EQ(verifyMinisign(opened, QByteArray::fromBase64(signature.toLatin1()), ourKey(), 1 << 20),
+              QString());
+    const QString out = files.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+    ASSERT_EQ(extractTarGz(opened.handle(), out, {}), QString());
+    EXPECT_EQ(readFile(out + QStringLiteral("/app/bin/rororoz")), QByteArray("signed program"));
+}
+
 TEST(MinisignKeyTest, RefusesMalformedKeys) {
     for (const QByteArray& text :
          {QByteArray(), QByteArray("RWRqEu2BjjJzlCT4yNISXoV1b6R6iIylp9vYGEQ1kQpudpYAl5KNZfGz\n"),
@@ -193,6 +216,19 @@ TEST_F(TarGzTest, UnpacksFilesFoldersAndInsideLinks) {
     EXPECT_FALSE(program.permissions() & QFileDevice::WriteOther);
 }
 
+TEST_F(TarGzTest, ReadsGnuLongNamesAndLinks) {
+    const QByteArray deep = "app/" + QByteArray(120, 'd') + "/" + QByteArray(80, 'f');
+    TarGzWriter tar;
+    tar.meta('L', deep + '\0');
+    tar.file("ignored", "long");
+    tar.meta('K', "../" + QByteArray(120, 'd') + "/" + QByteArray(80, 'f') + '\0');
+    tar.symlink("app/lib/link", "ignored");
+    ASSERT_EQ(extract(tar), QString());
+    EXPECT_EQ(readFile(dir.file(QStringLiteral("out/")) + QString::fromLatin1(deep)), QByteArray("long"));
+    EXPECT_EQ(readFile(dir.file(QStringLiteral("out/app/lib/link"))), QByteArray("long"));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("out/ignored"))));
+}
+
 TEST_F(TarGzTest, RefusesHostileEntries) {
     struct Case {
         const char* name;
@@ -223,6 +259,27 @@ TEST_F(TarGzTest, RefusesHostileEntries) {
          "leaving its folder"},
         {"device", [](TarGzWriter& t) { t.special("app/dev", '3'); }, "special file"},
         {"fifo", [](TarGzWriter& t) { t.special("app/fifo", '6'); }, "special file"},
+        // A NUL inside a pax value ends the name where the link is made: the check sees that name.
+        {"paxLinkWithNul",
+         [](TarGzWriter& t) {
+             t.pax({{"linkpath", QByteArray("..\0/inside", 9)}});
+             t.symlink("l", "inside");
+             t.file("l/x", "x");
+         },
+         "link leaving"},
+        {"paxPathWithNul",
+         [](TarGzWriter& t) {
+             t.pax({{"path", QByteArray("..\0/x", 5)}});
+             t.file("x", "x");
+         },
+         "leaving its folder"},
+        {"sparse",
+         [](TarGzWriter& t) {
+             t.pax(
+                 {{"GNU.sparse.size", "1000000"}, {"GNU.sparse.numblocks", "1"}, {"GNU.sparse.map", "0,5"}});
+             t.file("app/holes", "hello");
+         },
+         "sparse"},
     };
     for (const Case& c : cases) {
         TempDir fresh;
@@ -249,6 +306,21 @@ TEST_F(TarGzTest, RefusesDamageAndExcess) {
     TarGzWriter big;
     big.file("f", QByteArray(5000, 'x'));
     EXPECT_TRUE(extract(big, {4000, 10}).contains(QStringLiteral("more than allowed")));
+
+    // Hard links are copies and count in full: one small file linked many times cannot pass the cap.
+    TarGzWriter links;
+    links.file("a", QByteArray(1000, 'a'));
+    for (int i = 0; i < 30; ++i)
+        links.hardlink("h" + QByteArray::number(i), "a");
+    EXPECT_TRUE(extract(links, {4000, 100}).contains(QStringLiteral("more than allowed")));
+
+    // A base-256 size beyond any real file is damage, not a number to count with.
+    TarGzWriter huge;
+    huge.rawSizeFile("f", QByteArray("\x80\x7f\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff", 12));
+    EXPECT_FALSE(extract(huge).isEmpty());
+    TarGzWriter negative;
+    negative.rawSizeFile("f", QByteArray("\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff", 12));
+    EXPECT_FALSE(extract(negative).isEmpty());
 
     const QString archive = dir.file(QStringLiteral("bad.tar.gz"));
     QDir().mkpath(dir.file(QStringLiteral("bad")));

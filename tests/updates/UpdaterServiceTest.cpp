@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -143,6 +144,13 @@ TEST_F(UpdaterServiceTest, FindsDownloadsVerifiesInstallsAndRestarts) {
     const QByteArray package = makePackage(QStringLiteral("0.2.0"));
     publish(QStringLiteral("0.2.0"), package, signBytes(package, *keys));
     auto service = makeService(settings());
+    int backups = 0;
+    service->setBeforeInstall([&]() -> std::optional<QString> {
+        // Taken while the old version is still in place.
+        EXPECT_EQ(readFile(installDir + QStringLiteral("/bin/rororoz")), "old program");
+        ++backups;
+        return std::nullopt;
+    });
     UpdateFlow flow(service.get(), clock);
     std::vector<UpdateState> states;
     QObject::connect(&flow, &UpdateFlow::stateChanged, [&](const UpdateState& s) { states.push_back(s); });
@@ -163,6 +171,7 @@ TEST_F(UpdaterServiceTest, FindsDownloadsVerifiesInstallsAndRestarts) {
                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("Rororoz")});
     EXPECT_EQ(launched, QStringList{QDir(installDir).filePath(QStringLiteral("bin/rororoz"))});
+    EXPECT_EQ(backups, 1);
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(flow.state().status, UpdateStatus::Installing); // the process ends here
     EXPECT_EQ(flow.state().downloadedBytes, package.size());
@@ -349,6 +358,8 @@ struct FailedInstall {
     const char* cause; // what the updater logs: the failure happened for the reason meant
     TestRoute::Mode mode = TestRoute::Mode::Normal;
     TestRoute packageRoute = TestRoute(0); // status 0: serve the package
+    bool backupFails = false;
+    const char* message = installFailed; // the classified text the user sees
 };
 
 class FailedInstallTest : public UpdaterServiceTest, public ::testing::WithParamInterface<FailedInstall> {
@@ -387,13 +398,15 @@ TEST_P(FailedInstallTest, EndsInErrorAndLeavesTheInstallAlone) {
     publishCase(c);
     const auto before = snapshot(installDir);
     auto service = makeService(settings());
+    if (c.backupFails)
+        service->setBeforeInstall([] { return std::optional<QString>(QStringLiteral("disk full")); });
     UpdateFlow flow(service.get(), clock);
     check(flow);
     LogCapture log;
     install(flow);
     EXPECT_TRUE(log.contains(QString::fromLatin1(c.cause))) << log.text().toStdString();
     EXPECT_EQ(flow.state().status, UpdateStatus::Error);
-    EXPECT_EQ(flow.state().errorMessage, QString::fromUtf8(installFailed));
+    EXPECT_EQ(flow.state().errorMessage, QString::fromUtf8(c.message));
     EXPECT_TRUE(flow.isDialogVisible());
     expectUntouched(before);
     EXPECT_EQ(exits, 0);
@@ -417,7 +430,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TestRoute(302, "", M::Normal, "http://127.0.0.1:1/rororoz.tar.gz")},
         FailedInstall{"parentPathInArchive", P::ParentPath, "leaving its folder"},
         FailedInstall{"absolutePathInArchive", P::AbsolutePath, "absolute path"},
-        FailedInstall{"programMissing", P::NoProgram, "does not contain the program"}),
+        FailedInstall{"programMissing", P::NoProgram, "does not contain the program"},
+        FailedInstall{"backupFailed", P::Good, "could not be backed up before updating: disk full", M::Normal,
+                      TestRoute(0), true, replaceFailed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A folder that cannot be replaced: its parent is read-only to us (immutable when we are root).
@@ -455,21 +470,29 @@ TEST_F(UpdaterServiceTest, FolderThatCannotBeReplaced) {
     expectUntouched(before);
 }
 
-TEST_F(UpdaterServiceTest, BuildWithoutEndpointIsUnsupported) {
-    UpdaterSettings s = settings();
-    s.endpoint = QUrl();
-    auto service = makeService(s);
-    UpdateFlow flow(service.get(), clock);
-    flow.runStartupCheck();
-    EXPECT_EQ(flow.state().status, UpdateStatus::Idle);
-    flow.checkForUpdates(QStringLiteral("manual"));
-    EXPECT_EQ(flow.state().status, UpdateStatus::Unsupported);
+// Without an endpoint, without a usable key, or in a copy that cannot replace itself (a build tree, a
+// system install) nothing is checked at start and a manual check ends "unsupported".
+TEST_F(UpdaterServiceTest, CopiesThatCannotUpdateThemselvesAreUnsupported) {
+    const std::pair<const char*, std::function<void(UpdaterSettings&)>> cases[] = {
+        {"no endpoint", [](UpdaterSettings& s) { s.endpoint = QUrl(); }},
+        {"key not decodable", [](UpdaterSettings& s) { s.publicKey = "AAAA"; }},
+        {"not a portable bundle", [](UpdaterSettings& s) { s.installDir.clear(); }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        UpdaterSettings s = settings();
+        change(s);
+        auto service = makeService(s);
+        EXPECT_FALSE(service->supported());
+        UpdateFlow flow(service.get(), clock);
+        flow.runStartupCheck();
+        EXPECT_EQ(flow.state().status, UpdateStatus::Idle);
+        flow.checkForUpdates(QStringLiteral("manual"));
+        EXPECT_EQ(flow.state().status, UpdateStatus::Unsupported);
+        EXPECT_EQ(flow.state().errorMessage, QStringLiteral("当前环境不支持自动升级，请使用桌面版应用。"));
+        EXPECT_FALSE(flow.isDialogVisible());
+    }
     EXPECT_EQ(server.hits(QStringLiteral("/latest.json")), 0);
-
-    // A key that does not decode turns self-update off instead of failing the start.
-    s = settings();
-    s.publicKey = "AAAA";
-    EXPECT_FALSE(makeService(s)->supported());
 }
 
 } // namespace

@@ -6,13 +6,13 @@
 #include "domain/ThoughtInbox.h"
 #include "host/Tray.h"
 #include "host/shell/HostShell.h"
+#include "host/shell/MiniWindow.h"
 #include "persistence/SqlService.h"
 #include "persistence/UserSettings.h"
 #include "support/TestSupport.h"
 #include "ui/common/AppContext.h"
 #include "ui/mini/MiniTimerController.h"
 #include "ui/mini/MiniTimerWindow.h"
-#include "ui/mini/OpenMiniTimer.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/timer/TimerController.h"
 #include "ui/timer/TimerPage.h"
@@ -95,7 +95,7 @@ protected:
         return qobject_cast<MiniTimerWindow*>(host.windowByLabel(QStringLiteral("mini")));
     }
     MiniTimerWindow* openMini() {
-        openMiniTimer(shell);
+        openMiniWindow(shell, MiniWindowOpener::UserInterface);
         EXPECT_TRUE(test::waitUntil(
             [&] { return mini() && mini()->isVisible() && status() != QStringLiteral("恢复中"); }));
         return mini();
@@ -273,7 +273,7 @@ TEST_F(MiniTimerTest, CloseHidesAndKeepsAHalfTypedThoughtOnBothPaths) {
 
     EXPECT_FALSE(w->close()) << "a tray-made window hides on a close request";
     EXPECT_FALSE(w->isVisible());
-    openMiniTimer(shell); // the timer page's button finds the same window
+    openMiniWindow(shell, MiniWindowOpener::UserInterface); // the timer page's button finds the same window
     EXPECT_EQ(mini(), w);
     EXPECT_TRUE(w->isVisible());
 

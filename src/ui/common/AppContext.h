@@ -5,12 +5,11 @@
 
 #include <QString>
 
-class QObject;
-
 namespace rz {
 
 class Shell;
 class SqlService;
+class Updater;
 
 // What every window of the application is built with. Each window makes its own DataAccess (its own
 // store) from `sql`, `clock` and `random`.
@@ -21,8 +20,8 @@ struct AppContext {
     Random& random;
     // The configuration directory: the database and the UI preference file live there.
     QString configDirectory;
-    // The update flow, owned by the main window's root; null until it exists or in builds without it.
-    QObject* updateFlow = nullptr;
+    // The host's updater; null where there is none (tests, snapshots): checks then end "unsupported".
+    Updater* updater = nullptr;
 };
 
 // The UI's small preference store shared by all windows: an INI file beside the database.

@@ -13,8 +13,12 @@ Card::Card(QWidget* parent) : QFrame(parent) {
 
 void Card::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    paintCard(p, rect());
+}
+
+void Card::paintCard(QPainter& p, const QRect& rect) {
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = QRectF(rect()).adjusted(shadowMargin, shadowMargin - 2, -shadowMargin, -shadowMargin);
+    const QRectF body = QRectF(rect).adjusted(shadowMargin, shadowMargin - 2, -shadowMargin, -shadowMargin);
     // A few widening, fading outlines under the card read as a soft shadow.
     p.setPen(Qt::NoPen);
     for (int i = shadowMargin; i >= 1; --i) {

@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+class QPainter;
+
 namespace rz {
 
 // A rounded white card with a soft shadow, drawn by hand (a shadow effect would re-render the card's
@@ -11,6 +13,8 @@ class Card : public QFrame {
 public:
     explicit Card(QWidget* parent = nullptr);
     static constexpr int shadowMargin = 6;
+    // The card's look over a widget's rectangle, for widgets that are cards of another kind (buttons).
+    static void paintCard(QPainter& p, const QRect& rect);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,13 +3,21 @@
 #include "core/AppPaths.h"
 #include "core/Log.h"
 #include "domain/DataAccess.h"
+#include "host/shell/MiniWindow.h"
 #include "host/shell/Shell.h"
 #include "persistence/UserSettings.h"
 #include "ui/common/RingTonePlayer.h"
 #include "ui/common/Theme.h"
+#include "ui/datacenter/DataCenterPage.h"
+#include "ui/habitat/HabitatPage.h"
+#include "ui/petdex/PetdexPage.h"
+#include "ui/review/ReviewPage.h"
+#include "ui/settings/SettingsPage.h"
 #include "ui/shell/NavRail.h"
 #include "ui/shell/PagePlaceholder.h"
+#include "ui/shell/UpdateDialog.h"
 #include "ui/timer/TimerPage.h"
+#include "updates/UpdateFlow.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -47,6 +55,9 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ct
     m_access = new DataAccess(ctx.sql, ctx.clock, ctx.random, this);
     m_player = new RingTonePlayer(this);
     m_tone = std::make_unique<ToneSwitch>(m_player);
+    m_updates = new UpdateFlow(ctx.updater, ctx.clock, QString::fromLatin1(AppConfig::mainWindowLabel), this);
+    connect(m_updates, &UpdateFlow::dialogOpenChanged, this, &MainWindow::syncUpdateDialog);
+    connect(m_updates, &UpdateFlow::stateChanged, this, &MainWindow::syncUpdateDialog);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -78,12 +89,10 @@ void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_startupDone) {
         m_startupDone = true;
-        // The update check runs once, in the main window only, and only inside the desktop host.
-        if (m_ctx.shell.insideHost() && onCheckForUpdates)
-            QTimer::singleShot(0, this, [this] {
-                if (onCheckForUpdates)
-                    onCheckForUpdates(QStringLiteral("startup"));
-            });
+        // The start-up check runs once, in the main window only, and only inside the desktop host; the
+        // flow itself skips it in a copy that cannot update itself.
+        if (m_ctx.shell.insideHost())
+            QTimer::singleShot(0, m_updates, &UpdateFlow::runStartupCheck);
     }
 }
 
@@ -124,25 +133,42 @@ QWidget* MainWindow::createPage(const QString& pageId) {
     if (pageId == QLatin1String("timer")) {
         TimerPage::Hooks hooks;
         hooks.onNavigate = [this](const QString& target) { navigateFrom(QStringLiteral("timer"), target); };
-        hooks.onOpenMiniTimer = [this] {
-            if (onOpenMiniTimer)
-                onOpenMiniTimer();
-        };
+        hooks.onOpenMiniTimer = [this] { openMiniWindow(m_ctx.shell, MiniWindowOpener::UserInterface); };
         hooks.prepareRingTone = [player = QPointer<RingTonePlayer>(m_player), tone = m_tone.get()] {
             if (player && tone->isPlayer(player))
                 player->prepare();
         };
         return new TimerPage(*m_access, *m_tone, uiPreferencesPath(m_ctx.configDirectory), hooks);
     }
-    auto* page = new PagePlaceholder(pageId, pageTitle(pageId));
+    if (pageId == QLatin1String("petdex"))
+        return new PetdexPage(*m_access);
+    if (pageId == QLatin1String("habitat"))
+        return new HabitatPage(*m_access, &m_ctx.random);
+    if (pageId == QLatin1String("settings"))
+        return new SettingsPage(*m_access, *m_updates, [this](const QString& target) {
+            navigateFrom(QStringLiteral("settings"), target);
+        });
     if (pageId == QLatin1String("today-review")) {
         const QString back = m_reviewBackTarget;
-        page->setBack(back == QLatin1String("timer") ? QStringLiteral("主页") : QStringLiteral("设置"),
-                      [this, back] { showPage(back); });
-    } else if (pageId == QLatin1String("data-center")) {
-        page->setBack(QStringLiteral("设置"), [this] { showPage(QStringLiteral("settings")); });
+        return new ReviewPage(
+            *m_access, back == QLatin1String("timer") ? QStringLiteral("主页") : QStringLiteral("设置"),
+            [this, back] { showPage(back); });
     }
-    return page;
+    if (pageId == QLatin1String("data-center"))
+        return new DataCenterPage(*m_access, [this] { showPage(QStringLiteral("settings")); });
+    return new PagePlaceholder(pageId, pageTitle(pageId));
+}
+
+void MainWindow::syncUpdateDialog() {
+    if (m_updates->isDialogVisible()) {
+        if (!m_updateDialog) {
+            m_updateDialog = new UpdateDialog(this, *m_updates);
+            connect(m_updateDialog, &ModalOverlay::closed, this, [this] { m_updateDialog = nullptr; });
+            m_updateDialog->open();
+        }
+    } else if (m_updateDialog) {
+        m_updateDialog->dismiss();
+    }
 }
 
 void MainWindow::openThoughtList() {

@@ -2,6 +2,7 @@
 
 #include "ui/common/AppContext.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -17,6 +18,8 @@ class NavRail;
 class RingTone;
 class RingTonePlayer;
 class TimerPage;
+class UpdateDialog;
+class UpdateFlow;
 
 // The main window's root: the navigation rail and the page area. It keeps which page is shown and where
 // the today-review page's back button leads; switching pages destroys the old page with all its state.
@@ -26,16 +29,13 @@ public:
     explicit MainWindow(AppContext& ctx, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Set by the application: opens or shows the mini timer window.
-    std::function<void()> onOpenMiniTimer;
-    // Set by the update flow when it exists: runs the update check with the given reason ("startup").
-    std::function<void(const QString& reason)> onCheckForUpdates;
-
     QString currentPage() const { return m_currentPage; }
     QString reviewBackTarget() const { return m_reviewBackTarget; }
     // The page widget shown now (the timer page while "timer" is current).
     QWidget* currentPageWidget() const { return m_page; }
     DataAccess& access() { return *m_access; }
+    // The window's one update flow: the start-up check, the settings page's bindings and the dialog.
+    UpdateFlow& updateFlow() { return *m_updates; }
     // The timer page while it is shown, else null.
     TimerPage* timerPage() const;
     // Replaces the ring tone output (tests and snapshots use a silent one); pages made later use it.
@@ -57,6 +57,8 @@ private:
     // A page's onNavigate: the timer page sends the review back to itself.
     void navigateFrom(const QString& fromPage, const QString& target);
     QWidget* createPage(const QString& pageId);
+    // Shows the update dialog while the flow wants it open and names a version, else closes it.
+    void syncUpdateDialog();
 
     AppContext& m_ctx;
     DataAccess* m_access = nullptr;
@@ -68,6 +70,8 @@ private:
     QWidget* m_page = nullptr;
     QString m_currentPage;
     QString m_reviewBackTarget = QStringLiteral("settings");
+    UpdateFlow* m_updates = nullptr;
+    QPointer<UpdateDialog> m_updateDialog;
     bool m_startupDone = false;
 };
 

@@ -70,7 +70,8 @@ void TimerController::reload(std::function<void()> after) {
             r.settings = attempt([&] { return loadSettings(ctx.store); });
             return r;
         },
-        [this, after = std::move(after)](ReloadResult result) {
+        // Both paths keep their own copy: the order in which arguments are built is unspecified.
+        [this, after](ReloadResult result) {
             applyReload(std::move(result));
             if (after)
                 after();

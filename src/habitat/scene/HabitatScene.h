@@ -1,0 +1,64 @@
+#pragma once
+
+#include "habitat/GridMapData.h"
+#include "habitat/UnitManager.h"
+
+#include <QGraphicsScene>
+#include <memory>
+#include <vector>
+
+namespace rz {
+
+class IDataStore;
+class Random;
+class TestNodeItem;
+class UnitItem;
+
+// The habitat's main scene drawn on Qt's scene graph: the grid, the garden pictures, the `Units`
+// container (props and pets ordered by y), a label layer in front of it, the unit manager and the
+// hidden developer overlay. The rules decide; the items only show the units' visual records.
+class HabitatScene : public QGraphicsScene {
+    Q_OBJECT
+public:
+    static constexpr double DESIGN_WIDTH = 1920.0;
+    static constexpr double DESIGN_HEIGHT = 1080.0;
+
+    explicit HabitatScene(Random* random = nullptr, QObject* parent = nullptr);
+    ~HabitatScene() override;
+
+    // Starts the grid and lays out the garden; the pets follow with spawn().
+    void build();
+    // Reads the pets and places one unit per pet.
+    void spawn(IDataStore& store);
+
+    // One frame: behaviour, animation clocks, then the items take over what changed.
+    void step(double dt);
+    // A left-button press at a world position.
+    void press(QPointF world);
+
+    // Whether the next frame changes a pixel: a pet walks, an animation of several frames plays, or a
+    // sleep effect rises.
+    bool animating() const;
+    // Seconds until some unit decides what to do next (infinite when none will on its own).
+    double secondsUntilDecision() const;
+
+    GridMapData& grid() { return m_grid; }
+    UnitManager& unitManager() { return *m_manager; }
+    const std::vector<UnitItem*>& unitItems() const { return m_unitItems; }
+    UnitItem* itemFor(const UnitController& unit) const;
+    // A node by name: "GeminiMap2", "Grass", "Units", "MapTopShitou", "MapTopFence", "Labels", "TestNode".
+    QGraphicsItem* node(const QString& name) const;
+    TestNodeItem* testNode() const { return m_testNode; }
+
+private:
+    void syncItems();
+
+    GridMapData m_grid;
+    std::unique_ptr<UnitManager> m_manager;
+    QGraphicsItem* m_units = nullptr;
+    QGraphicsItem* m_labels = nullptr;
+    TestNodeItem* m_testNode = nullptr;
+    std::vector<UnitItem*> m_unitItems;
+};
+
+} // namespace rz

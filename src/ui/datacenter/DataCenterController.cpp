@@ -1,0 +1,110 @@
+#include "ui/datacenter/DataCenterController.h"
+
+#include "core/Log.h"
+#include "domain/DataAccess.h"
+
+#include <QDate>
+#include <QLocale>
+#include <algorithm>
+
+namespace rz {
+
+DataCenterController::DataCenterController(DataAccess& access, QObject* parent)
+    : QObject(parent), m_access(access) {}
+
+void DataCenterController::load() {
+    if (m_loading)
+        return;
+    m_loading = true;
+    m_error.reset();
+    Q_EMIT changed();
+    // One job reads the four figures; the first failure fails the whole load.
+    m_access.run(
+        this,
+        [](DomainContext& ctx) {
+            DataCenterStats s;
+            s.totalPomodoros = countTotalPomodoros(ctx);
+            s.monthPomodoros = countMonthPomodoros(ctx);
+            s.streakDays = computeStreakDays(ctx);
+            s.dailyRecords = listDailyRecords(ctx, 7);
+            return s;
+        },
+        [this](DataCenterStats s) {
+            m_stats = std::move(s);
+            m_loaded = true;
+            m_loading = false;
+            Q_EMIT changed();
+        },
+        [this](const QString& message) {
+            qCWarning(lcUi).noquote() << "Data center load failed:" << message;
+            m_error =
+                QStringLiteral("错误: ") + (message.isEmpty() ? QStringLiteral("加载数据失败") : message);
+            m_loaded = false;
+            m_loading = false;
+            Q_EMIT changed();
+        });
+}
+
+DataCenterController::CountState DataCenterController::countState(qint64 count) {
+    if (count >= 8)
+        return CountState::Intense;
+    if (count >= 5)
+        return CountState::Efficient;
+    if (count >= 3)
+        return CountState::Sprint;
+    return CountState::Normal;
+}
+
+QColor DataCenterController::barColor(CountState state) {
+    switch (state) {
+    case CountState::Intense:
+        return QColor(0xC8, 0x61, 0x41);
+    case CountState::Efficient:
+        return QColor(0x5B, 0x8E, 0x55);
+    case CountState::Sprint:
+        return QColor(0xE9, 0x54, 0x3F);
+    case CountState::Normal:
+        break;
+    }
+    return QColor(0xD7, 0xBF, 0xA0);
+}
+
+QColor DataCenterController::countColor(CountState state) {
+    switch (state) {
+    case CountState::Intense:
+        return QColor(0xE9, 0x54, 0x3F);
+    case CountState::Efficient:
+        return QColor(0x5B, 0x8E, 0x55);
+    default:
+        return QColor(0xC8, 0x61, 0x41);
+    }
+}
+
+std::vector<double> DataCenterController::barShares(const std::vector<DailyRecord>& records) {
+    int largest = 0;
+    for (const DailyRecord& r : records)
+        largest = std::max(largest, r.count);
+    std::vector<double> shares;
+    for (const DailyRecord& r : records)
+        shares.push_back(largest > 0 ? std::max(r.count, 0) / double(largest) : 0.0);
+    return shares;
+}
+
+QString DataCenterController::rowDate(const QString& date) {
+    static const char16_t* const weekdays[] = {u"周一", u"周二", u"周三", u"周四", u"周五", u"周六", u"周日"};
+    // Read as a plain calendar date: no instant, so no time zone can move it to the day before.
+    const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        return date;
+    return QStringLiteral("%1月%2日").arg(d.month()).arg(d.day()) +
+           QString::fromUtf16(weekdays[d.dayOfWeek() - 1]);
+}
+
+QString DataCenterController::groupedNumber(qint64 n) {
+    QLocale locale;
+    // The C locale leaves its separator out by default; a large figure is always shown grouped.
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(n);
+}
+
+} // namespace rz

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "domain/Statistics.h"
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace rz {
+
+class DataAccess;
+class DataCenterController;
+class FigureCard;
+class PillButton;
+
+// The seven-day bar chart, drawn by hand: one bar per record in list order (today leftmost), heights
+// relative to the largest count, coloured by count state. Its accessible description lists the counts.
+class DailyBarChart : public QWidget {
+    Q_OBJECT
+public:
+    explicit DailyBarChart(QWidget* parent = nullptr);
+    void setRecords(const std::vector<DailyRecord>& records);
+    // Each bar's filled share of the chart's height, as drawn.
+    const std::vector<double>& shares() const { return m_shares; }
+    QSize sizeHint() const override { return {420, 220}; }
+    QSize minimumSizeHint() const override { return {300, 220}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<DailyRecord> m_records;
+    std::vector<double> m_shares;
+};
+
+// The data center page: back to settings, the three figures, the chart card and the daily list. A thin
+// view over DataCenterController.
+class DataCenterPage : public QWidget {
+    Q_OBJECT
+public:
+    DataCenterPage(DataAccess& access, std::function<void()> onBack, QWidget* parent = nullptr);
+    DataCenterController& controller() { return *m_controller; }
+
+private:
+    void refresh();
+    void fillList();
+
+    DataCenterController* m_controller;
+    QLabel* m_loading;
+    QWidget* m_errorBox;
+    QLabel* m_error;
+    PillButton* m_retry;
+    QWidget* m_content;
+    FigureCard* m_total;
+    FigureCard* m_month;
+    FigureCard* m_streak;
+    DailyBarChart* m_chart;
+    QVBoxLayout* m_rows;
+    PillButton* m_allRecords;
+};
+
+} // namespace rz

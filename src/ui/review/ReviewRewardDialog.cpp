@@ -1,0 +1,57 @@
+#include "ui/review/ReviewRewardDialog.h"
+
+#include "domain/DailyReviewService.h"
+#include "ui/common/ModalOverlay.h"
+#include "ui/common/PageParts.h"
+#include "ui/common/PillButton.h"
+#include "ui/common/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace rz::ReviewRewardDialog {
+
+ModalOverlay* open(QWidget* host, const ReviewResult& result) {
+    auto* o = new ModalOverlay(host, QStringLiteral("reviewRewardDialog"), 400);
+    QWidget* panel = o->panel();
+    auto* top = new QHBoxLayout;
+    auto* pill = PageParts::label(QStringLiteral("复盘奖励"), panel, 13, QFont::DemiBold, Theme::brand,
+                                  QStringLiteral("reviewRewardPill"));
+    pill->setStyleSheet(
+        QStringLiteral("background:%1;border-radius:12px;padding:4px 12px;").arg(Theme::softBrand.name()));
+    top->addWidget(pill, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    top->addStretch(1);
+    top->addWidget(o->makeCloseButton(QStringLiteral("reviewRewardClose")));
+    o->body()->addLayout(top);
+
+    const bool egg = result.newEgg.has_value();
+    auto* icon = PageParts::label(egg ? QStringLiteral("🥚") : QStringLiteral("🎉"), panel, 48);
+    icon->setObjectName(QStringLiteral("reviewRewardIcon"));
+    icon->setAccessibleName(icon->text());
+    o->body()->addWidget(icon, 0, Qt::AlignHCenter);
+    auto* title = PageParts::label(QStringLiteral("复盘提交成功!"), panel, 22, QFont::Bold, Theme::text,
+                                   QStringLiteral("reviewRewardTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    o->body()->addWidget(title);
+    QString line = QStringLiteral("你获得了 +%1 经验值").arg(result.xp);
+    if (egg)
+        line += QStringLiteral("，并获得了一颗新蛋: ") + result.newEgg->name + QStringLiteral("!");
+    else
+        line += QStringLiteral("。");
+    auto* text = PageParts::label(line, panel, 15, QFont::Normal, Theme::text,
+                                  QStringLiteral("reviewRewardText"), true);
+    text->setAlignment(Qt::AlignCenter);
+    o->body()->addWidget(text);
+    auto* ok = new PillButton(QStringLiteral("我知道了"), PillButton::Kind::Primary, panel);
+    ok->setObjectName(QStringLiteral("reviewRewardOk"));
+    ok->setAutoDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, o, &ModalOverlay::dismiss);
+    o->body()->addSpacing(4);
+    o->body()->addWidget(ok);
+    o->setInitialFocus(ok);
+    o->open();
+    return o;
+}
+
+} // namespace rz::ReviewRewardDialog

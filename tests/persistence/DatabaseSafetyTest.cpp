@@ -1,0 +1,278 @@
+#include "persistence/Backup.h"
+#include "persistence/Migrations.h"
+#include "persistence/SqlService.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sqlite3.h>
+
+using namespace rz;
+
+namespace {
+
+const QString url = QStringLiteral("sqlite:zazazuv.db");
+
+// A database at version 1 holding one pet and one thought, as an old release left it.
+void writeVersionOne(const QString& path) {
+    Database db = Database::open(path);
+    applyMigrations(db, {appMigrations()[0]});
+    db.execute(QStringLiteral("INSERT INTO pets (id, name, element) VALUES (1, 'Ember', 'fire')"));
+    db.execute(QStringLiteral("INSERT INTO stray_thoughts (content, timestamp) VALUES ('milk', "
+                              "'2024-05-01T08:00:00.000Z')"));
+}
+
+QString integrity(const QString& path) {
+    Database db = Database::open(path);
+    return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+}
+
+// Opens the folder's database as start-up does; the error, or an empty text when it opened.
+QString loadError(const QString& dir) {
+    SqlService service(dir, appMigrations());
+    try {
+        service.runSync([&] { service.load(url); });
+        return QString();
+    } catch (const SqlError& e) {
+        return e.message().isEmpty() ? QStringLiteral("?") : e.message();
+    }
+}
+
+QStringList backups(const QString& dir) {
+    return QDir(backupFolder(dir)).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+// Run only inside the race test's child processes: waits for the start signal, then opens the
+// database through the SQL service as the application's start-up does.
+TEST(StartupRaceChild, OpensTheDatabase) {
+    const QString dir = qEnvironmentVariable("ROROROZ_RACE_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "run by StartupRace";
+    QFile ready(dir + QStringLiteral("/ready-") + QString::number(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
+    ready.close();
+    while (!QFile::exists(dir + QStringLiteral("/go")))
+        QThread::usleep(200);
+    SqlService service(dir, appMigrations());
+    service.runSync([&] { service.load(url); });
+}
+
+TEST(StartupRace, SimultaneousStartsAllSucceedAndMigrateOnce) {
+    for (const bool fromVersionOne : {false, true})
+        for (const int copies : {2, 3})
+            for (int round = 0; round < 20; ++round) {
+                test::TempDir dir;
+                if (fromVersionOne)
+                    writeVersionOne(dir.file(QStringLiteral("zazazuv.db")));
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert(QStringLiteral("ROROROZ_RACE_DIR"), dir.path());
+                std::vector<std::unique_ptr<QProcess>> children;
+                for (int i = 0; i < copies; ++i) {
+                    auto child = std::make_unique<QProcess>();
+                    child->setProcessEnvironment(env);
+                    child->setProcessChannelMode(QProcess::MergedChannels);
+                    child->start(QCoreApplication::applicationFilePath(),
+                                 {QStringLiteral("--gtest_filter=StartupRaceChild.*")});
+                    ASSERT_TRUE(child->waitForStarted(10000));
+                    children.push_back(std::move(child));
+                }
+                ASSERT_TRUE(test::waitUntil(
+                    [&] {
+                        return QDir(dir.path()).entryList({QStringLiteral("ready-*")}, QDir::Files).size() ==
+                               copies;
+                    },
+                    30000));
+                QFile go(dir.file(QStringLiteral("go")));
+                ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+                go.close();
+                for (auto& child : children) {
+                    ASSERT_TRUE(child->waitForFinished(60000));
+                    EXPECT_EQ(child->exitCode(), 0)
+                        << (fromVersionOne ? "v1 " : "new ") << copies << " copies, round " << round << ":\n"
+                        << child->readAll().toStdString();
+                }
+                Database db = Database::open(dir.file(QStringLiteral("zazazuv.db")));
+                EXPECT_EQ(appliedVersion(db), 4);
+                EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM _sqlx_migrations")).toLongLong(), 4);
+                if (fromVersionOne)
+                    EXPECT_EQ(db.scalar(QStringLiteral("SELECT key FROM pets WHERE id = 1")).toString(),
+                              QStringLiteral("dog"));
+                if (HasFailure())
+                    return;
+            }
+}
+
+TEST(Backups, MigratingADatabaseWithDataCopiesItFirst) {
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("zazazuv.db"));
+    writeVersionOne(path);
+    // Older copies of ours beyond the newest five go; a file of the user's own stays.
+    QDir().mkpath(backupFolder(dir.path()));
+    for (int i = 0; i < 6; ++i) {
+        QFile old(backupFolder(dir.path()) + QStringLiteral("/zazazuv-2020010%1T000000000Z-v1.db").arg(i));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    }
+    QFile mine(backupFolder(dir.path()) + QStringLiteral("/my-own.db"));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.close();
+
+    {
+        SqlService service(dir.path(), appMigrations());
+        service.runSync([&] { service.load(url); });
+    }
+    const QStringList names = backups(dir.path());
+    ASSERT_EQ(names.size(), 6) << names.join(u' ').toStdString();
+    EXPECT_EQ(names.first(), QStringLiteral("my-own.db"));
+    EXPECT_EQ(names[1], QStringLiteral("zazazuv-20200102T000000000Z-v1.db"));
+    const QString copy = backupFolder(dir.path()) + QLatin1Char('/') + names.last();
+    EXPECT_TRUE(names.last().endsWith(QStringLiteral("-v1.db"))) << names.last().toStdString();
+    EXPECT_EQ(integrity(copy), QStringLiteral("ok"));
+    {
+        Database saved = Database::open(copy);
+        EXPECT_EQ(appliedVersion(saved), 1);
+        EXPECT_EQ(saved.scalar(QStringLiteral("SELECT element FROM pets")).toString(),
+                  QStringLiteral("fire"));
+    }
+
+    // Nothing to migrate, nothing to copy; a new file has nothing worth copying either.
+    {
+        SqlService service(dir.path(), appMigrations());
+        service.runSync([&] { service.load(url); });
+    }
+    EXPECT_EQ(backups(dir.path()).size(), 6);
+    test::TempDir fresh;
+    SqlService service(fresh.path(), appMigrations());
+    service.runSync([&] { service.load(url); });
+    EXPECT_FALSE(QFileInfo::exists(backupFolder(fresh.path())));
+}
+
+TEST(Backups, AFailedBackupStopsTheMigration) {
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("zazazuv.db"));
+    writeVersionOne(path);
+    // The backups folder cannot be made: a file holds its name.
+    QFile blocker(backupFolder(dir.path()));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString error = loadError(dir.path());
+    EXPECT_TRUE(error.contains(QStringLiteral("backing up"))) << error.toStdString();
+    Database db = Database::open(path);
+    EXPECT_EQ(appliedVersion(db), 1);
+}
+
+TEST(Backups, CopiesAFileWhileAnotherConnectionWrites) {
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("zazazuv.db"));
+    Database db = Database::open(path);
+    applyMigrations(db, appMigrations());
+    db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    db.execute(QStringLiteral("INSERT INTO pets (name) VALUES ('uncommitted')"));
+    const BackupPolicy policy{dir.file(QStringLiteral("b")), QStringLiteral("zazazuv")};
+    const QString copy = backupDatabaseFile(path, test::ms("2026-12-15T21:00:00.000Z"), policy);
+    db.execute(QStringLiteral("COMMIT"));
+    EXPECT_TRUE(copy.endsWith(QStringLiteral("/zazazuv-20261215T210000000Z-v4.db"))) << copy.toStdString();
+    Database saved = Database::open(copy);
+    EXPECT_EQ(saved.scalar(QStringLiteral("SELECT count(*) FROM pets")).toLongLong(), 0);
+    EXPECT_EQ(backupDatabaseFile(dir.file(QStringLiteral("missing.db")), 0, policy), QString());
+}
+
+namespace {
+
+// A current database with enough rows to span several pages.
+QByteArray currentDatabaseBytes(const QString& dir) {
+    const QString path = dir + QStringLiteral("/template.db");
+    {
+        Database db = Database::open(path);
+        applyMigrations(db, appMigrations());
+        for (int i = 0; i < 200; ++i)
+            db.execute(QStringLiteral("INSERT INTO stray_thoughts (content, timestamp) VALUES ($1, "
+                                      "'2024-05-01T08:00:00.000Z')"),
+                       {QString(100, QLatin1Char('a' + i % 26))});
+        db.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    return test::readFile(path);
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(DamagedDatabase, EachDamageGivesAClearErrorAndLeavesTheFileAlone) {
+    test::TempDir scratch;
+    const QByteArray whole = currentDatabaseBytes(scratch.path());
+    ASSERT_GT(whole.size(), 4 * 4096);
+    QByteArray noise(whole.size(), '\0');
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    QByteArray torn = whole;
+    // The header of a page in the middle of the thoughts' table, as a torn write leaves it.
+    torn.replace((whole.size() / 2) / 4096 * 4096, 64, QByteArray(64, '\xff'));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"truncated mid-page", whole.left(2 * 4096 + 1000)},
+        {"random bytes", noise},
+        {"torn page", torn},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const QString path = dir.file(QStringLiteral("zazazuv.db"));
+        writeBytes(path, c.bytes);
+        EXPECT_FALSE(loadError(dir.path()).isEmpty()) << c.name;
+        EXPECT_EQ(test::readFile(path), c.bytes) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(backupFolder(dir.path()))) << c.name;
+    }
+}
+
+TEST(DamagedDatabase, AnEmptyFileIsANewDatabaseAndAStaleWalIsRecovered) {
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("zazazuv.db"));
+    writeBytes(path, {});
+    {
+        SqlService service(dir.path(), appMigrations());
+        service.runSync([&] { service.load(url); });
+        EXPECT_EQ(service.runSync([&] { return appliedVersion(service.load(url)); }), 4);
+    }
+
+    // A run killed after committing leaves its rows in the -wal file only.
+    test::TempDir killed;
+    {
+        Database db = Database::open(killed.file(QStringLiteral("live.db")));
+        applyMigrations(db, appMigrations());
+        db.execute(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+        db.execute(QStringLiteral("INSERT INTO pets (name) VALUES ('survivor')"));
+        // Copy the pair as a crash would leave it, while the connection is still open.
+        QFile::copy(killed.file(QStringLiteral("live.db")), killed.file(QStringLiteral("zazazuv.db")));
+        QFile::copy(killed.file(QStringLiteral("live.db-wal")),
+                    killed.file(QStringLiteral("zazazuv.db-wal")));
+    }
+    SqlService service(killed.path(), appMigrations());
+    const QString name = service.runSync(
+        [&] { return service.load(url).scalar(QStringLiteral("SELECT name FROM pets")).toString(); });
+    EXPECT_EQ(name, QStringLiteral("survivor"));
+}
+
+TEST(DamagedDatabase, AnotherProcessHoldingTheWriteLockGivesAClearErrorAfterWaiting) {
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("zazazuv.db"));
+    writeVersionOne(path);
+    Database holder = Database::open(path);
+    holder.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    const QString error = loadError(dir.path());
+    EXPECT_TRUE(error.contains(QStringLiteral("locked"))) << error.toStdString();
+    holder.execute(QStringLiteral("ROLLBACK"));
+    Database db = Database::open(path);
+    EXPECT_EQ(appliedVersion(db), 1);
+}

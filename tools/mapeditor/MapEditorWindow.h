@@ -1,0 +1,90 @@
+#pragma once
+
+#include "BlockedMap.h"
+
+#include <QPointF>
+#include <QWidget>
+#include <array>
+
+class QDialog;
+class QFileDialog;
+class QGraphicsPolygonItem;
+class QGraphicsScene;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace rz::mapeditor {
+
+class CellItem;
+class MapCanvas;
+
+// The map editor's window: the garden and the grid in a pannable, zoomable view, with the import and
+// export buttons at the top right, the mode and reset buttons at the bottom and the status line on top,
+// all fixed to the screen. A click on those controls never reaches the map.
+class MapEditorWindow : public QWidget {
+    Q_OBJECT
+public:
+    enum class Mode { Paint, Erase };
+
+    explicit MapEditorWindow(QWidget* parent = nullptr);
+    ~MapEditorWindow() override;
+
+    const BlockedMap& map() const { return m_map; }
+    Mode mode() const { return m_mode; }
+    MapCanvas* canvas() const { return m_canvas; }
+    QString statusText() const;
+
+    void setMode(Mode mode);
+    // Replaces the map with the file's, or shows the error and keeps the map as it is.
+    void importFrom(const QString& path);
+    void exportTo(const QString& path);
+    void resetMap();
+    // Blocks or clears, by mode, the cell under a world position.
+    void paintAt(QPointF world);
+
+    // The keyboard's cell cursor, shown once the arrows are used.
+    Cell cursorCell() const { return m_cursor; }
+    void moveCursor(int rows, int cols);
+    void paintAtCursor();
+
+    // The file choosers (not blocking: the choice arrives through their fileSelected signal).
+    QFileDialog* openImportDialog();
+    QFileDialog* openExportDialog();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refreshControls();
+    void setStatus(const QString& text);
+    void showError(const QString& message);
+    void redrawAll();
+    void announceCursor();
+    QFileDialog* makeFileDialog(const QString& name, const QString& title, const QString& confirm, bool save,
+                                void (MapEditorWindow::*chosen)(const QString&));
+    void showDialog(QDialog* dialog);
+
+    BlockedMap m_map;
+    Mode m_mode = Mode::Paint;
+    QGraphicsScene* m_scene = nullptr;
+    MapCanvas* m_canvas = nullptr;
+    std::array<CellItem*, BlockedMap::ROWS * BlockedMap::COLS> m_cells{};
+    Cell m_cursor{10, 10};
+    QGraphicsPolygonItem* m_cursorItem = nullptr;
+    QWidget* m_topPanel = nullptr;
+    QWidget* m_bottomPanel = nullptr;
+    QLabel* m_status = nullptr;
+    QPushButton* m_drawBtn = nullptr;
+    QPushButton* m_eraseBtn = nullptr;
+    QFileDialog* m_importDialog = nullptr;
+    QFileDialog* m_exportDialog = nullptr;
+    QDialog* m_errorDialog = nullptr;
+    QPlainTextEdit* m_errorText = nullptr;
+};
+
+// The map to open at start: beside the program's bundled assets, else in the working folder; empty
+// when neither exists.
+QString startupMapPath();
+
+} // namespace rz::mapeditor
