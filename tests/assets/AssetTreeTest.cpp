@@ -52,6 +52,7 @@ const Picture kPictures[] = {
     {"icons/32x32.png", 32, 32},
     {"icons/128x128.png", 128, 128},
     {"icons/128x128@2x.png", 256, 256},
+    {"icons/256x256.png", 256, 256},
 };
 
 TEST(AssetTree, picturesHaveTheirSizesAndATransparentSurround) {

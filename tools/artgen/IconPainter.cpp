@@ -131,6 +131,8 @@ void writeIcons(const QString& out) {
     writePng(iconPicture(32), out + "/icons/32x32.png");
     writePng(iconPicture(128), out + "/icons/128x128.png");
     writePng(iconPicture(256), out + "/icons/128x128@2x.png");
+    // The hicolor theme of a Linux install names sizes, not scales.
+    writePng(iconPicture(256), out + "/icons/256x256.png");
     writeFile(out + "/icons/icon.ico", icoFile());
     writeFile(out + "/icons/icon.icns", icnsFile());
     writeFile(out + "/icons/tray-32x32.rgba", rawRgba(iconPicture(32, true)));

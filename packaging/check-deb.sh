@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Packs a built tree into the Debian package and checks it: its files, the dependencies dpkg-shlibdeps
+# found, the desktop entry of the unpacked tree, and that the unpacked program starts, finds its assets
+# and quits on SIGTERM with status 0. Usage: check-deb.sh BUILD_DIR
+set -euo pipefail
+build="$1"
+work="$(mktemp -d)"
+pid=""
+cleanup() {
+  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "deb_package: $*" >&2
+  exit 1
+}
+
+cd "$build"
+cpack -G DEB -B "$work/out" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+deb=$(ls "$work"/out/rororoz_*_*.deb)
+echo "built $(basename "$deb")"
+
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for f in ./usr/bin/rororoz ./usr/bin/rororoz-export \
+  ./usr/share/applications/com.zazazuv.app.desktop ./usr/share/metainfo/com.zazazuv.app.metainfo.xml \
+  ./usr/share/icons/hicolor/32x32/apps/com.zazazuv.app.png \
+  ./usr/share/icons/hicolor/128x128/apps/com.zazazuv.app.png \
+  ./usr/share/icons/hicolor/256x256/apps/com.zazazuv.app.png \
+  ./usr/share/rororoz/assets/MyRingtone.mp3 ./usr/share/rororoz/images/logo-v2.png; do
+  grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
+done
+if grep -q -e '/contact/' -e 'artgen-stamp' <<<"$contents"; then fail "review sheets are packed"; fi
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libc6 libqt6core6 libqt6widgets6 libqt6dbus6 libqt6multimedia6 libsqlite3-0 libsodium23; do
+  grep -qE "(^|[ ,])$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+echo "Depends: $depends"
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/com.zazazuv.app.desktop"
+
+export XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen
+"$root/usr/bin/rororoz" >"$work/run.log" 2>&1 &
+pid=$!
+db="$XDG_CONFIG_HOME/com.zazazuv.app/zazazuv.db"
+for _ in $(seq 1 600); do
+  [[ -f "$db" ]] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+[[ -f "$db" ]] || { cat "$work/run.log" >&2; fail "the unpacked program did not start"; }
+sleep 2 # the main window and its first page
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+pid=""
+[[ $status -eq 0 ]] || { cat "$work/run.log" >&2; fail "the unpacked program ended with status $status on SIGTERM"; }
+if grep -qi -e 'asset' -e 'No such file' "$work/run.log"; then
+  cat "$work/run.log" >&2
+  fail "the unpacked program missed files"
+fi
+
+"$root/usr/bin/rororoz-export" --db "$db" --out "$work" >/dev/null
+[[ -f "$work/sessions.csv" ]] || fail "the unpacked rororoz-export wrote nothing"
+echo "deb_package: ok"
