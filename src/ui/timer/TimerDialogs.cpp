@@ -1,6 +1,7 @@
 #include "ui/timer/TimerDialogs.h"
 
 #include "domain/PetGrowth.h"
+#include "ui/common/DrawnEmoji.h"
 #include "ui/common/EasingBar.h"
 #include "ui/common/ModalOverlay.h"
 #include "ui/common/Pictures.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -108,62 +108,6 @@ private:
     bool m_chosen;
 };
 
-// The reward's icon. No colour emoji face is bundled, so the two pictures ("🎉", "⚡") are drawn here;
-// the emoji stays the accessible name.
-class RewardIcon : public QWidget {
-public:
-    RewardIcon(bool early, QWidget* parent) : QWidget(parent), m_early(early) {
-        setFixedSize(64, 64);
-        setAccessibleName(early ? QStringLiteral("⚡") : QStringLiteral("🎉"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_early ? QColor(0xFF, 0xF1, 0xC9) : Theme::softBrand);
-        p.drawEllipse(QRectF(2, 2, 60, 60));
-        if (m_early) {
-            const QPointF bolt[] = {{36, 10}, {19, 35}, {30, 35}, {26, 54}, {45, 27}, {34, 27}, {38, 10}};
-            p.setBrush(QColor(0xF5, 0xB7, 0x2B));
-            p.setPen(QPen(QColor(0xC9, 0x86, 0x12), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.drawPolygon(bolt, 7);
-            return;
-        }
-        // A party popper: the cone from the lower left, confetti flying to the upper right.
-        const QPointF cone[] = {{14, 52}, {24, 26}, {40, 42}};
-        p.setBrush(QColor(0xF5, 0xA6, 0x23));
-        p.setPen(QPen(QColor(0xC9, 0x74, 0x12), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolygon(cone, 3);
-        p.setPen(Qt::NoPen);
-        const struct {
-            QPointF at;
-            QColor color;
-        } dots[] = {{{38, 16}, Theme::brand},
-                    {{48, 24}, QColor(0x4F, 0x9D, 0xDE)},
-                    {{44, 34}, Theme::success},
-                    {{30, 14}, QColor(0xB0, 0x6A, 0xD9)},
-                    {{50, 14}, QColor(0xF5, 0xB7, 0x2B)}};
-        for (const auto& d : dots) {
-            p.setBrush(d.color);
-            p.drawEllipse(d.at, 3, 3);
-        }
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(Theme::brand, 2.2, Qt::SolidLine, Qt::RoundCap));
-        QPainterPath streamer(QPointF(28, 24));
-        streamer.cubicTo(QPointF(30, 16), QPointF(36, 22), QPointF(40, 10));
-        p.drawPath(streamer);
-        p.setPen(QPen(QColor(0x4F, 0x9D, 0xDE), 2.2, Qt::SolidLine, Qt::RoundCap));
-        QPainterPath streamer2(QPointF(40, 38));
-        streamer2.cubicTo(QPointF(46, 36), QPointF(44, 44), QPointF(54, 40));
-        p.drawPath(streamer2);
-    }
-
-private:
-    bool m_early;
-};
-
 PillButton* footerButton(ModalOverlay* o, const QString& label, PillButton::Kind kind, const QString& name) {
     auto* b = new PillButton(label, kind, o->panel());
     b->setObjectName(name);
@@ -221,7 +165,7 @@ ModalOverlay* reward(QWidget* host, int xp, bool early, const std::optional<PetR
     top->addWidget(close);
     o->body()->addLayout(top);
 
-    auto* icon = new RewardIcon(early, panel);
+    auto* icon = new EmojiPicture(early ? Emoji::Bolt : Emoji::PartyPopper, 64, panel);
     icon->setObjectName(QStringLiteral("rewardIcon"));
     o->body()->addWidget(icon, 0, Qt::AlignHCenter);
     auto* title = text(early ? QStringLiteral("不错！") : QStringLiteral("太棒了！"), panel, 24, QFont::Bold);
