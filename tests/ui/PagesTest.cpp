@@ -382,7 +382,20 @@ TEST_F(PagesTest, DataCenterWeekWestOfGreenwichKeepsEachRowsOwnDate) {
                     .startsWith(QStringLiteral("5月13日周三 8 番茄")));
 }
 
-// ---- Failed loads ----
+// ---- Loads ----
+
+TEST_F(PagesTest, APageLeftBeforeItsDataArrivesDropsTheResult) {
+    openWindow();
+    for (const char* id : {"petdex", "today-review", "data-center"}) {
+        window->showPage(QString::fromLatin1(id));
+        window->showPage(QStringLiteral("timer"));
+    }
+    waitForTimerPage();
+    settle(400);
+    EXPECT_EQ(window->currentPage(), QStringLiteral("timer"));
+    EXPECT_TRUE(window->findChildren<PetdexPage*>().isEmpty());
+    EXPECT_TRUE(window->findChildren<DataCenterPage*>().isEmpty());
+}
 
 TEST_F(PagesTest, FailedLoadsKeepEachPagesSafeState) {
     openWindow();

@@ -1,6 +1,7 @@
 #include "ui/review/ReviewRewardDialog.h"
 
 #include "domain/DailyReviewService.h"
+#include "ui/common/DrawnEmoji.h"
 #include "ui/common/ModalOverlay.h"
 #include "ui/common/PageParts.h"
 #include "ui/common/PillButton.h"
@@ -26,9 +27,8 @@ ModalOverlay* open(QWidget* host, const ReviewResult& result) {
     o->body()->addLayout(top);
 
     const bool egg = result.newEgg.has_value();
-    auto* icon = PageParts::label(egg ? QStringLiteral("🥚") : QStringLiteral("🎉"), panel, 48);
+    auto* icon = new EmojiPicture(egg ? Emoji::Egg : Emoji::PartyPopper, 72, panel);
     icon->setObjectName(QStringLiteral("reviewRewardIcon"));
-    icon->setAccessibleName(icon->text());
     o->body()->addWidget(icon, 0, Qt::AlignHCenter);
     auto* title = PageParts::label(QStringLiteral("复盘提交成功!"), panel, 22, QFont::Bold, Theme::text,
                                    QStringLiteral("reviewRewardTitle"));
