@@ -93,7 +93,7 @@ void PetCard::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(body.adjusted(3, 3, -3, -3), 14, 14);
     }
     const int side = 64;
-    const QPixmap pm = Pictures::square(PetdexController::pictureOf(m_pet), side, devicePixelRatioF());
+    const QPixmap pm = Pictures::pet(PetdexController::pictureOf(m_pet), side, devicePixelRatioF());
     p.drawPixmap(QPointF(body.center().x() - side / 2.0, body.top() + 14), pm);
     p.setPen(locked ? Theme::mutedText : Theme::text);
     p.setFont(Theme::font(15, QFont::Bold));
@@ -297,7 +297,7 @@ void PetdexPage::refreshDetail() {
     if (!shown)
         return;
     const PetRecord& pet = shown->record;
-    m_picture->setPixmap(Pictures::square(shown->pictureOf, 100, devicePixelRatioF()));
+    m_picture->setPixmap(Pictures::pet(shown->pictureOf, 100, devicePixelRatioF()));
     m_picture->setAccessibleName(pet.name);
     m_picture->setToolTip(pet.name);
     m_name->setText(pet.name);
