@@ -4,8 +4,10 @@
 #include "persistence/Backup.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 namespace rz {
 
@@ -72,6 +74,25 @@ Database& SqlService::load(const QString& url) {
     const QString path = pathForUrl(url);
     if (!QDir().mkpath(m_directory))
         throw SqlError(QStringLiteral("unable to create the configuration directory %1").arg(m_directory));
+    // Copies started at the same moment can meet lock checks of SQLite that do not wait for the busy
+    // timeout (the switch to WAL, a reader meeting another copy's closing checkpoint). Opening and
+    // migrating is safe to repeat (each migration re-checks inside its own write transaction), so a
+    // "database is locked" start is tried again for a few seconds before it counts as a failure.
+    QDeadlineTimer deadline(5000);
+    for (;;) {
+        try {
+            Database db = openAndMigrate(path);
+            return m_open.emplace(url, std::move(db)).first->second;
+        } catch (const SqlError& e) {
+            if (!e.message().contains(QLatin1String("database is locked")) || deadline.hasExpired())
+                throw;
+            qCInfo(lcSql) << "database busy while opening, trying again:" << e.message();
+            QThread::msleep(25);
+        }
+    }
+}
+
+Database SqlService::openAndMigrate(const QString& path) {
     Database db = Database::open(path);
     // A damaged file is refused before anything writes to it (migrations, the store's initialisation).
     if (const QString check = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
@@ -86,7 +107,7 @@ Database& SqlService::load(const QString& url) {
     });
     if (!applied.empty())
         qCInfo(lcSql) << "applied migrations" << applied.front() << "to" << applied.back() << "on" << path;
-    return m_open.emplace(url, std::move(db)).first->second;
+    return db;
 }
 
 ExecResult SqlService::execute(const QString& url, const QString& sql, const SqlValues& values) {

@@ -53,6 +53,8 @@ public:
 
 private:
     void runLoop();
+    // Opens the file, refuses a damaged one, backs it up when a migration is due and migrates it.
+    Database openAndMigrate(const QString& path);
 
     QString m_directory;
     std::vector<Migration> m_migrations;
