@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace rz {
 
@@ -69,9 +72,8 @@ SpriteAnimation readAnimation(const QString& name, const Json& data, const QStri
         }
         if (haveDurations && static_cast<size_t>(i) < durations->size())
             frame.duration = positiveOr((*durations)[static_cast<size_t>(i)], frame.duration);
+        // The picture itself is decoded later, together with the others (decodeFrames).
         frame.image_path = framePicturePath(picture, baseDir);
-        if (!frame.image_path.isEmpty())
-            frame.image.load(frame.image_path);
         animation.frames.push_back(std::move(frame));
         ++i;
     }
@@ -93,6 +95,32 @@ QStringList SpriteFrames::animation_names() const {
         names << a.name;
     return names;
 }
+
+namespace {
+
+// Decodes every frame's picture, spread over the processor's cores: a species at one stage has about a
+// hundred frames, and decoding them one after another is most of the time a garden takes to show its pets.
+void decodeFrames(SpriteFrames& frames) {
+    std::vector<SpriteFrame*> pending;
+    for (SpriteAnimation& animation : frames.animations)
+        for (SpriteFrame& frame : animation.frames)
+            if (!frame.image_path.isEmpty())
+                pending.push_back(&frame);
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < pending.size(); i = next++)
+            pending[i]->image.load(pending[i]->image_path);
+    };
+    const unsigned helpers = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 4) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < helpers && t + 1 < pending.size(); ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+} // namespace
 
 std::shared_ptr<const SpriteFrames> SpriteFrames::load_file(const QString& path, QString* error) {
     const QString file = habitatResourceFile(path);
@@ -130,6 +158,7 @@ std::shared_ptr<const SpriteFrames> SpriteFrames::load_file(const QString& path,
             *error = QStringLiteral("no animations");
         return nullptr;
     }
+    decodeFrames(*frames);
     return frames;
 }
 

@@ -4,7 +4,9 @@
 #include "habitat/IDataStore.h"
 #include "habitat/scene/SceneItems.h"
 
+#include <future>
 #include <limits>
+#include <vector>
 
 namespace rz {
 
@@ -28,11 +30,10 @@ constexpr Picture kStone{"MapTopShitou", "res://assets/shitou.png", {176, 1070},
 constexpr Picture kFence{"MapTopFence", "res://assets/fence.png", {1128, 409}, {1.46251, 1.48993}};
 constexpr double kPropLift = 50.0;
 
-PictureItem* addPicture(const Picture& picture, QPointF offset, QGraphicsItem* parent,
+PictureItem* addPicture(const Picture& picture, QImage image, QPointF offset, QGraphicsItem* parent,
                         QGraphicsScene* scene) {
     // A missing or unreadable picture leaves its node empty.
-    auto* item =
-        new PictureItem(QImage(habitatResourceFile(QLatin1String(picture.resource))), offset, parent);
+    auto* item = new PictureItem(std::move(image), offset, parent);
     setNodeName(item, QLatin1String(picture.name));
     item->setPos(picture.position);
     item->setTransform(QTransform::fromScale(picture.scale.x(), picture.scale.y()));
@@ -57,16 +58,22 @@ HabitatScene::~HabitatScene() {
 }
 
 void HabitatScene::build() {
+    // The four pictures decode side by side (the garden is a large picture) while the grid loads.
+    const Picture* pictures[] = {&kGarden, &kGrass, &kStone, &kFence};
+    std::vector<std::future<QImage>> decoded;
+    for (const Picture* picture : pictures)
+        decoded.push_back(std::async(std::launch::async, [file = habitatResourceFile(QLatin1String(
+                                                              picture->resource))] { return QImage(file); }));
     m_grid.start();
-    addPicture(kGarden, {}, nullptr, this)->setZValue(GardenLayer);
-    addPicture(kGrass, {}, nullptr, this)->setZValue(GrassLayer);
+    addPicture(kGarden, decoded[0].get(), {}, nullptr, this)->setZValue(GardenLayer);
+    addPicture(kGrass, decoded[1].get(), {}, nullptr, this)->setZValue(GrassLayer);
 
     m_units = new GroupItem(QStringLiteral("Units"));
     m_units->setZValue(UnitsLayer);
     addItem(m_units);
-    for (const Picture& prop : {kStone, kFence}) {
-        PictureItem* item = addPicture(prop, {0, -kPropLift}, m_units, this);
-        item->setZValue(prop.position.y());
+    for (size_t i : {2u, 3u}) {
+        PictureItem* item = addPicture(*pictures[i], decoded[i].get(), {0, -kPropLift}, m_units, this);
+        item->setZValue(pictures[i]->position.y());
     }
     // Labels are drawn in front of every pet and prop, in the pets' order.
     m_labels = new GroupItem(QStringLiteral("Labels"));
