@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QtMath>
+#include <future>
+#include <vector>
 
 namespace rz::Pictures {
 
@@ -63,10 +65,15 @@ QRectF petCrop(const QString& folder) {
     static QHash<QString, QRectF> cache;
     if (auto it = cache.constFind(folder); it != cache.constEnd())
         return *it;
+    // The four pictures are read side by side.
+    std::vector<std::future<QRectF>> parts;
+    for (const char* stage : {"egg", "stage1", "stage2", "stage3"})
+        parts.push_back(std::async(
+            std::launch::async, [file = assetPath(folder + QLatin1Char('/') + QLatin1String(stage) +
+                                                  ".png")] { return paintedPart(readAtMost(file, 128)); }));
     QRectF painted;
-    for (const char* stage : {"egg", "stage1", "stage2", "stage3"}) {
-        const QRectF part = paintedPart(
-            readAtMost(assetPath(folder + QLatin1Char('/') + QLatin1String(stage) + ".png"), 128));
+    for (std::future<QRectF>& future : parts) {
+        const QRectF part = future.get();
         painted = painted.isEmpty() ? part : (part.isEmpty() ? painted : painted.united(part));
     }
     QRectF crop(0, 0, 1, 1);

@@ -93,6 +93,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ct
 MainWindow::~MainWindow() = default;
 
 void MainWindow::warmUp(QApplication& app) {
+    NavRail::preloadLogo();
     Theme::apply(app);
     // Loading a face is the costly part of the first text; later sizes of the same face are cheap.
     for (const int weight : {QFont::Normal, QFont::Bold})

@@ -5,20 +5,42 @@
 #include "ui/common/Theme.h"
 
 #include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
+#include <future>
 
 namespace rz {
+
+namespace {
+
+// The logo's picture, decoded once on a thread of its own.
+std::shared_future<QImage>& logoPicture() {
+    static std::shared_future<QImage> picture;
+    return picture;
+}
+
+} // namespace
+
+void NavRail::preloadLogo() {
+    if (!logoPicture().valid())
+        logoPicture() =
+            std::async(std::launch::async, [file = assetPath(QStringLiteral("/images/logo-v2.png"))] {
+                return QImage(file);
+            }).share();
+}
 
 QPixmap NavRail::logo(qreal dpr) {
     static QHash<qreal, QPixmap> cache;
     if (auto it = cache.constFind(dpr); it != cache.constEnd())
         return *it;
-    QPixmap pm(assetPath(QStringLiteral("/images/logo-v2.png")));
-    if (!pm.isNull()) {
-        pm = pm.scaled(QSize(48, 48) * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    preloadLogo();
+    QPixmap pm;
+    if (const QImage& picture = logoPicture().get(); !picture.isNull()) {
+        pm = QPixmap::fromImage(
+            picture.scaled(QSize(48, 48) * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         pm.setDevicePixelRatio(dpr);
     }
     cache.insert(dpr, pm);

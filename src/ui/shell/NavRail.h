@@ -20,6 +20,8 @@ public:
     static QString itemForPage(const QString& pageId);
     // The 48 px logo at a device pixel ratio (decoded once); null when the file cannot be read.
     static QPixmap logo(qreal devicePixelRatio);
+    // Starts decoding the logo on a thread of its own, for logo() to pick up.
+    static void preloadLogo();
     IconButton* item(const QString& itemId) const;
 
 Q_SIGNALS:
