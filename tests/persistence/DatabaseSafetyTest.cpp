@@ -1,16 +1,25 @@
+#include "core/Clock.h"
 #include "persistence/Backup.h"
 #include "persistence/Migrations.h"
 #include "persistence/SqlService.h"
+#include "persistence/SqliteStore.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace rz;
 
@@ -32,11 +41,15 @@ QString integrity(const QString& path) {
     return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
 }
 
-// Opens the folder's database as start-up does; the error, or an empty text when it opened.
+// Opens the folder's database as start-up does (migrations, then the store's initialisation); the
+// error, or an empty text when it opened.
 QString loadError(const QString& dir) {
     SqlService service(dir, appMigrations());
     try {
-        service.runSync([&] { service.load(url); });
+        service.runSync([&] {
+            service.load(url);
+            SqliteStore(service, SystemClock::instance(), url).ensureInitialized();
+        });
         return QString();
     } catch (const SqlError& e) {
         return e.message().isEmpty() ? QStringLiteral("?") : e.message();
@@ -275,4 +288,114 @@ TEST(DamagedDatabase, AnotherProcessHoldingTheWriteLockGivesAClearErrorAfterWait
     holder.execute(QStringLiteral("ROLLBACK"));
     Database db = Database::open(path);
     EXPECT_EQ(appliedVersion(db), 1);
+}
+
+namespace {
+
+constexpr uid_t nobody = 65534;
+
+struct ChildStart {
+    std::optional<QString> error; // the start-up's error ("" when it started); none when not run
+    QString notRun;               // why no child could run it
+};
+
+// The tests run as root in CI, and root writes whatever the permission bits say. Start-up is therefore
+// run in a forked child that, under root, first becomes "nobody" and so meets the bits as a user does.
+// Forked without exec, the child needs nothing but the test folder, which `handToNobody` gave it.
+ChildStart startAsUser(const QString& dir) {
+    int out[2];
+    if (::pipe(out) != 0)
+        return {std::nullopt, QStringLiteral("no pipe")};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            ::_exit(2);
+        if (!QFileInfo(QFileInfo(dir).absolutePath()).isExecutable())
+            ::_exit(3);
+        const QByteArray text = loadError(dir).toUtf8();
+        for (qsizetype done = 0; done < text.size();) {
+            const ssize_t n = ::write(out[1], text.constData() + done, size_t(text.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (pid < 0 || !WIFEXITED(status))
+        return {std::nullopt, QStringLiteral("the child process did not finish")};
+    if (WEXITSTATUS(status) == 2)
+        return {std::nullopt, QStringLiteral("cannot become an unprivileged user here")};
+    if (WEXITSTATUS(status) == 3)
+        return {std::nullopt, QStringLiteral("the temporary folder is out of an unprivileged user's reach")};
+    return {QString::fromUtf8(text), {}};
+}
+
+void handToNobody(const QString& dir) {
+    if (::geteuid() != 0)
+        return;
+    ASSERT_EQ(::chown(QFile::encodeName(dir).constData(), nobody, nobody), 0);
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ASSERT_EQ(::chown(QFile::encodeName(it.next()).constData(), nobody, nobody), 0);
+}
+
+QStringList entries(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+TEST(DamagedDatabase, AFileOrFolderThatCannotBeWrittenStopsStartUpAndIsLeftAlone) {
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions writable = readable | QFile::WriteOwner;
+    const QFile::Permissions enterable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const struct {
+        const char* name;
+        bool database;
+        QFile::Permissions file;
+        QFile::Permissions folder;
+        const char* cause;
+    } cases[] = {
+        {"read-only file", true, readable, writable | enterable, "is read-only"},
+        {"read-only folder", true, writable, readable | enterable, "cannot be written"},
+        {"read-only folder without a database", false, {}, readable | enterable, "cannot be written"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir home;
+        const QString dir = home.file(QStringLiteral("config"));
+        const QString path = dir + QStringLiteral("/zazazuv.db");
+        ASSERT_TRUE(QDir().mkpath(dir));
+        if (c.database)
+            writeVersionOne(path);
+        const QByteArray bytes = c.database ? test::readFile(path) : QByteArray();
+        const QStringList names = entries(dir);
+        handToNobody(home.path());
+        if (c.database) {
+            ASSERT_TRUE(QFile::setPermissions(path, c.file));
+        }
+        ASSERT_TRUE(QFile::setPermissions(dir, c.folder));
+        const ChildStart start = startAsUser(dir);
+        QFile::setPermissions(dir, writable | enterable);
+        if (!start.error)
+            GTEST_SKIP() << start.notRun.toStdString();
+        // Refused before anything was written: no migration, no backup, not even SQLite's log files.
+        EXPECT_TRUE(start.error->contains(QLatin1String(c.cause)) && start.error->contains(dir))
+            << c.name << ": " << start.error->toStdString();
+        EXPECT_EQ(entries(dir).join(u' ').toStdString(), names.join(u' ').toStdString()) << c.name;
+        EXPECT_EQ(QFileInfo::exists(path), c.database) << c.name;
+        if (c.database) {
+            EXPECT_EQ(test::readFile(path), bytes) << c.name;
+        }
+    }
 }
