@@ -13,11 +13,13 @@
 #include <QThread>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,9 +116,10 @@ TEST(StartupRace, SimultaneousStartsAllSucceedAndMigrateOnce) {
                 Database db = Database::open(dir.file(QStringLiteral("zazazuv.db")));
                 EXPECT_EQ(appliedVersion(db), 4);
                 EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM _sqlx_migrations")).toLongLong(), 4);
-                if (fromVersionOne)
+                if (fromVersionOne) {
                     EXPECT_EQ(db.scalar(QStringLiteral("SELECT key FROM pets WHERE id = 1")).toString(),
                               QStringLiteral("dog"));
+                }
                 if (HasFailure())
                     return;
             }
@@ -398,4 +401,144 @@ TEST(DamagedDatabase, AFileOrFolderThatCannotBeWrittenStopsStartUpAndIsLeftAlone
             EXPECT_EQ(test::readFile(path), bytes) << c.name;
         }
     }
+}
+
+namespace {
+
+// A tmpfs of a few megabytes mounted over a folder for the length of a test, where this process may
+// mount one (CI containers usually may not).
+class SmallDisk {
+public:
+    explicit SmallDisk(QString dir) : m_dir(std::move(dir)) {
+        if (::mount("tmpfs", QFile::encodeName(m_dir).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                    "size=4m,mode=0755") != 0)
+            m_error = QStringLiteral("cannot mount a small file system here: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    ~SmallDisk() {
+        if (m_error.isEmpty())
+            ::umount2(QFile::encodeName(m_dir).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    const QString& error() const { return m_error; }
+
+    // Writes a filler file until no byte more fits, then gives `spare` bytes back.
+    void fill(qint64 spare = 0) {
+        const QByteArray filler = QFile::encodeName(fillerPath());
+        const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const QByteArray block(4096, 'x');
+        qint64 size = 0;
+        for (ssize_t n; (n = ::write(fd, block.constData(), size_t(block.size()))) > 0;)
+            size += n;
+        ::close(fd);
+        ASSERT_EQ(::truncate(filler.constData(), std::max<qint64>(size - spare, 0)), 0);
+    }
+    void makeRoom() { QFile::remove(fillerPath()); }
+
+private:
+    QString fillerPath() const { return m_dir + QStringLiteral("/filler"); }
+
+    QString m_dir;
+    QString m_error;
+};
+
+enum class FullDisk { PageLimit, SmallDisk };
+
+class DamagedDatabaseFullDisk : public ::testing::TestWithParam<FullDisk> {};
+
+} // namespace
+
+// A write that does not fit fails with the disk's error and leaves every saved row, and the same write
+// succeeds once there is room again. The page limit reaches SQLite's "full" path everywhere; the small
+// file system is the real thing where it can be mounted.
+TEST_P(DamagedDatabaseFullDisk, AWriteThatDoesNotFitFailsAndKeepsEverySavedRow) {
+    test::TempDir dir;
+    std::optional<SmallDisk> disk;
+    if (GetParam() == FullDisk::SmallDisk) {
+        disk.emplace(dir.path());
+        if (!disk->error().isEmpty())
+            GTEST_SKIP() << disk->error().toStdString();
+    }
+    {
+        SqlService service(dir.path(), appMigrations());
+        SqliteStore store(service, SystemClock::instance(), url);
+        const ThoughtRecord kept{0, std::nullopt, QStringLiteral("kept"),
+                                 QStringLiteral("2024-05-01T08:00:00.000Z")};
+        ThoughtRecord big = kept;
+        big.content = QString(1 << 20, QLatin1Char('b'));
+        big.timestamp = QStringLiteral("2024-05-01T09:00:00.000Z");
+        auto setPageLimit = [&](const QString& limit) {
+            service.load(url).scalar(QStringLiteral("PRAGMA max_page_count = ") + limit);
+        };
+        const QString error = service.runSync([&] {
+            store.ensureInitialized();
+            store.createThought(kept);
+            if (disk)
+                disk->fill();
+            else
+                setPageLimit(service.load(url).scalar(QStringLiteral("PRAGMA page_count")).toString());
+            try {
+                store.createThought(big);
+                return QString();
+            } catch (const SqlError& e) {
+                return e.message();
+            }
+        });
+        EXPECT_TRUE(error.contains(QLatin1String("full"))) << error.toStdString();
+        service.runSync([&] {
+            EXPECT_EQ(service.load(url).scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                      QStringLiteral("ok"));
+            const auto thoughts = store.listThoughts();
+            ASSERT_EQ(thoughts.size(), 1u);
+            EXPECT_EQ(thoughts[0].content, kept.content);
+            if (disk)
+                disk->makeRoom();
+            else
+                setPageLimit(QStringLiteral("1073741823"));
+            store.createThought(big);
+            EXPECT_EQ(store.listThoughts().size(), 2u);
+        });
+    }
+    Database db = Database::open(dir.file(QStringLiteral("zazazuv.db")));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT length(content) FROM stray_thoughts WHERE content <> 'kept'"))
+                  .toLongLong(),
+              1 << 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fills, DamagedDatabaseFullDisk,
+                         ::testing::Values(FullDisk::PageLimit, FullDisk::SmallDisk), [](const auto& info) {
+                             return std::string(info.param == FullDisk::PageLimit ? "PageLimit"
+                                                                                  : "SmallDisk");
+                         });
+
+// Starting on a full disk: the old file's copy cannot be made, so nothing migrates; the half-made copy
+// is removed and the file is as it was.
+TEST(DamagedDatabase, StartingOnAFullDiskStopsBeforeChangingTheFile) {
+    test::TempDir dir;
+    SmallDisk disk(dir.path());
+    if (!disk.error().isEmpty())
+        GTEST_SKIP() << disk.error().toStdString();
+    const QString path = dir.file(QStringLiteral("zazazuv.db"));
+    writeVersionOne(path);
+    {
+        Database db = Database::open(path);
+        for (int i = 0; i < 100; ++i)
+            db.execute(QStringLiteral("INSERT INTO stray_thoughts (content, timestamp) VALUES ($1, "
+                                      "'2024-05-01T08:00:00.000Z')"),
+                       {QString(4000, QLatin1Char('a' + i % 26))});
+    }
+    const QByteArray bytes = test::readFile(path);
+    ASSERT_GT(bytes.size(), 400000);
+    // Room for SQLite's log files, not for a copy of the file.
+    disk.fill(128 * 1024);
+    const QString error = loadError(dir.path());
+    EXPECT_TRUE(error.contains(QLatin1String("backing up"))) << error.toStdString();
+    EXPECT_EQ(test::readFile(path), bytes);
+    EXPECT_EQ(backups(dir.path()), QStringList());
+    disk.makeRoom();
+    Database db = Database::open(path);
+    EXPECT_EQ(appliedVersion(db), 1);
 }
