@@ -145,12 +145,15 @@ void chooseDisplayPet(DomainContext& ctx, qint64 petId) {
 
 PetClaimResult ensureStarterPets(DomainContext& ctx) {
     initializeDatabase(ctx.store);
-    if (ctx.store.listPets().empty()) {
+    // All eggs or none: a pets table with some of them would never be seeded again.
+    ctx.store.atomically([&] {
+        if (!ctx.store.listPets().empty())
+            return;
         const qint64 now = ctx.clock.nowMs();
         qint64 id = 1;
         for (const SpeciesInfo& s : starterSpecies())
             ctx.store.createPet(newEgg(s, id++, now, false));
-    }
+    });
     return {QStringLiteral("unchanged"), std::nullopt};
 }
 

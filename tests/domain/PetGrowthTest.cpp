@@ -1,6 +1,7 @@
 #include "domain/PetGrowth.h"
 #include "DomainFixture.h"
 #include "domain/FocusSessions.h"
+#include "persistence/SqlError.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,18 @@ TEST_F(PetGrowthTest, StarterEggsAreSeededOnceFromTheCatalog) {
     EXPECT_TRUE(pets[0].description.startsWith(QStringLiteral("生于暖阳之中的火系雏鸟")));
     EXPECT_TRUE(pets[2].description.endsWith(QStringLiteral("还可免疫所有黑暗类异常状态。")));
     EXPECT_TRUE(run(listUnlockedPets).empty());
+}
+
+TEST_F(PetGrowthTest, StarterEggsAreSeededWholeOrNotAtAll) {
+    // The third egg does not fit: without the first two, the next try seeds them all.
+    exec(QStringLiteral(
+        "CREATE TEMP TRIGGER no_room BEFORE INSERT ON pets WHEN (SELECT count(*) FROM pets) >= 2 "
+        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    EXPECT_THROW(run(ensureStarterPets), SqlError);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM pets")), 0);
+    exec(QStringLiteral("DROP TRIGGER no_room"));
+    run(ensureStarterPets);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM pets")), qint64(starterSpecies().size()));
 }
 
 TEST_F(PetGrowthTest, AwardsGoToTheLockedFirstEggUntilAClaimThenToTheClaimedPet) {
