@@ -169,8 +169,10 @@ PetClaimResult claimRandomPet(DomainContext& ctx) {
     PetRecord chosen = pets[static_cast<size_t>(ctx.random.below(static_cast<int>(pets.size())))];
     PetPatch patch;
     patch.is_unlocked = true;
-    ctx.store.updatePet(chosen.id, patch);
-    ctx.store.setDisplayPet(chosen.id);
+    ctx.store.atomically([&] {
+        ctx.store.updatePet(chosen.id, patch);
+        ctx.store.setDisplayPet(chosen.id);
+    });
     chosen.is_unlocked = true;
     return {QStringLiteral("selected-existing"), chosen};
 }

@@ -117,16 +117,35 @@ TEST_F(PetGrowthTest, StarterEggsAreSeededOnceFromTheCatalog) {
     EXPECT_TRUE(run(listUnlockedPets).empty());
 }
 
-TEST_F(PetGrowthTest, StarterEggsAreSeededWholeOrNotAtAll) {
-    // The third egg does not fit: without the first two, the next try seeds them all.
-    exec(QStringLiteral(
-        "CREATE TEMP TRIGGER no_room BEFORE INSERT ON pets WHEN (SELECT count(*) FROM pets) >= 2 "
-        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
-    EXPECT_THROW(run(ensureStarterPets), SqlError);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM pets")), 0);
-    exec(QStringLiteral("DROP TRIGGER no_room"));
-    run(ensureStarterPets);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM pets")), qint64(starterSpecies().size()));
+// Seeding the starter eggs and claiming one write several rows. When the last write fails, a full disk
+// say, none is kept (two eggs of three would never be seeded again; an unlocked pet that is not shown
+// would never be claimed again), and the next try does it all.
+TEST_F(PetGrowthTest, SeedingAndClaimingAreKeptWholeOrNotAtAll) {
+    const struct {
+        const char* name;
+        const char* failingWrite;
+        std::function<void(DomainContext&)> action;
+    } cases[] = {
+        {"starter eggs", "INSERT ON pets WHEN (SELECT count(*) FROM pets) >= 2",
+         [](DomainContext& c) { ensureStarterPets(c); }},
+        {"claim", "INSERT ON user_settings WHEN NEW.key = 'display_pet_id'",
+         [](DomainContext& c) { claimRandomPet(c); }},
+    };
+    const QString state = QStringLiteral(
+        "SELECT count(*) || ' pets, ' || coalesce(sum(is_unlocked), 0) || ' unlocked, shown: ' || "
+        "coalesce((SELECT value FROM user_settings WHERE key = 'display_pet_id'), '-') FROM pets");
+    for (const auto& c : cases) {
+        const QString before = scalar(state).toString();
+        random.push(0.5);
+        exec(QStringLiteral("CREATE TEMP TRIGGER no_room BEFORE %1 BEGIN SELECT RAISE(ABORT, 'database or "
+                            "disk is full'); END")
+                 .arg(QString::fromLatin1(c.failingWrite)));
+        EXPECT_THROW(run(c.action), SqlError) << c.name;
+        EXPECT_EQ(scalar(state).toString().toStdString(), before.toStdString()) << c.name;
+        exec(QStringLiteral("DROP TRIGGER no_room"));
+        run(c.action);
+    }
+    EXPECT_EQ(scalar(state).toString().toStdString(), "3 pets, 1 unlocked, shown: 2");
 }
 
 TEST_F(PetGrowthTest, AwardsGoToTheLockedFirstEggUntilAClaimThenToTheClaimedPet) {
