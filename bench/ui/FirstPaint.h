@@ -2,26 +2,50 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
-// Prints "first-paint <realtime ns>" once, after the watched window's first paint has been handled.
+// Prints "first-paint <realtime ns> <peak resident kB>" once, when the watched window's first paint has
+// been handled and flushed to the screen (the peak as the kernel counts it, VmHWM). With
+// `exitAfterPaint` the process then ends at once (no tear-down), so a whole-process timing of the
+// program is its time from exec to first paint.
 class FirstPaintProbe : public QObject {
 public:
-    using QObject::QObject;
+    explicit FirstPaintProbe(bool exitAfterPaint = false) : m_exit(exitAfterPaint) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!m_done && event->type() == QEvent::Paint) {
             m_done = true;
-            timespec ts{};
-            clock_gettime(CLOCK_REALTIME, &ts);
-            std::printf("first-paint %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
-            std::fflush(stdout);
+            // Once this paint (and the rest of the window's) has been handled and flushed.
+            QTimer::singleShot(0, this, [this] {
+                timespec ts{};
+                clock_gettime(CLOCK_REALTIME, &ts);
+                std::printf("first-paint %lld %ld\n",
+                            static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec, peakResidentKb());
+                std::fflush(stdout);
+                if (m_exit)
+                    std::_Exit(0);
+            });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    static long peakResidentKb() {
+        long kb = -1;
+        if (FILE* status = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, status))
+                if (std::sscanf(line, "VmHWM: %ld", &kb) == 1)
+                    break;
+            std::fclose(status);
+        }
+        return kb;
+    }
+
+    bool m_exit = false;
     bool m_done = false;
 };

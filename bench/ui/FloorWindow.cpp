@@ -1,7 +1,10 @@
 // The floor: the least a Qt Widgets window of the main window's size can do to show a 200 × 200 ring.
 // With --animate it repaints the ring at 60 frames per second (what a blinking, bouncing clock costs
 // when every frame is drawn). With --habitat it blits one full-window picture at 60 frames per second
-// (what a garden costs that is redrawn whole every frame).
+// (what a garden costs that is redrawn whole every frame). With --exit-after-paint it ends right after
+// its first paint (start-up timings of the whole process). With --typeface it also draws a heading and a
+// line of Chinese text in the app's typeface (Noto Sans CJK SC, bold and regular) and the time in bold:
+// the least a window whose texts are Chinese must load (the floor for start-up time and memory).
 
 #include "FirstPaint.h"
 
@@ -18,6 +21,7 @@ class RingWindow : public QWidget {
 public:
     RingWindow() { resize(1280, 860); }
     int frame = 0;
+    bool typeface = false;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -32,6 +36,19 @@ protected:
         p.setPen(arc);
         p.drawArc(box, 90 * 16, -120 * 16);
         p.setPen(QColor(0x3A, 0x2A, 0x22));
+        if (typeface) {
+            QFont face(QStringLiteral("Noto Sans CJK SC"));
+            face.setPixelSize(40);
+            face.setBold(true);
+            p.setFont(face);
+            p.drawText(QRectF(20, 20, 600, 60), QStringLiteral("专注计时 今日回顾 宠物图鉴 宠物家园 设置"));
+            face.setBold(false);
+            face.setPixelSize(14);
+            p.setFont(face);
+            p.drawText(QRectF(20, 90, 900, 40),
+                       QStringLiteral(
+                           "完成 40 次番茄后将升级为第2级。今日完成的番茄钟 专注中 提前完成 打断 记录想法"));
+        }
         p.drawText(box, Qt::AlignCenter, QStringLiteral("16:40"));
     }
 };
@@ -63,9 +80,10 @@ private:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    const bool exitAfterPaint = app.arguments().contains(QStringLiteral("--exit-after-paint"));
     if (app.arguments().contains(QStringLiteral("--habitat"))) {
         PictureWindow picture;
-        FirstPaintProbe probe;
+        FirstPaintProbe probe(exitAfterPaint);
         picture.installEventFilter(&probe);
         QTimer frames;
         QObject::connect(&frames, &QTimer::timeout, &picture, [&] { picture.update(); });
@@ -74,7 +92,8 @@ int main(int argc, char** argv) {
         return app.exec();
     }
     RingWindow window;
-    FirstPaintProbe probe;
+    window.typeface = app.arguments().contains(QStringLiteral("--typeface"));
+    FirstPaintProbe probe(exitAfterPaint);
     window.installEventFilter(&probe);
     QTimer animate;
     if (app.arguments().contains(QStringLiteral("--animate"))) {

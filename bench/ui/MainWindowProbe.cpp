@@ -3,6 +3,8 @@
 //   running  a 25-minute session about a third through
 //   overdue  a session past its planned end (blink and bounce)
 //   hidden   like running, but the window is hidden after its first paint
+//   petdex, today-review, data-center
+//                      that page, over a fresh database (a page showing static data)
 //   habitat            the habitat page with the three starters (stage 1) wandering
 //   habitat-still      the habitat page with three eggs (nothing moves)
 //   habitat-minimised  like habitat, minimised two seconds after its first paint
@@ -113,7 +115,9 @@ int main(int argc, char** argv) {
     const bool habitat = state.startsWith(QLatin1String("habitat"));
     if (habitat)
         seedHabitat(env, state == QLatin1String("habitat-still"));
-    if (state != QLatin1String("idle") && !habitat) {
+    const bool session = state == QLatin1String("running") || state == QLatin1String("overdue") ||
+                         state == QLatin1String("hidden");
+    if (session) {
         const qint64 ago = state == QLatin1String("overdue") ? 26 * 60000 : 500000;
         env.clock.setMs(now - ago);
         env.access->runSync([](rz::DomainContext& ctx) {
@@ -136,6 +140,9 @@ int main(int argc, char** argv) {
         QTimer::singleShot(1000, &window, [&] { opener.open(); });
     else if (habitat)
         window.showPage(QStringLiteral("habitat"));
+    else if (state == QLatin1String("petdex") || state == QLatin1String("today-review") ||
+             state == QLatin1String("data-center"))
+        window.showPage(state);
     if (state == QLatin1String("habitat-minimised"))
         QTimer::singleShot(2000, &window, [&] { window.showMinimized(); });
     return app.exec();

@@ -5,7 +5,12 @@
 #   CPU       share of one core over 20 s (utime + stime from /proc), per state
 #   wake-ups  of the main (GUI) thread per second over the same 20 s: its voluntary context switches,
 #             one per return from waiting in the event loop
-# Usage: bench/ui/measure-main-window.sh BUILD_DIR [habitat]   (a Release build is the meaningful one)
+# Usage: bench/ui/measure-main-window.sh BUILD_DIR [habitat|pages]   (a Release build is the meaningful one)
+# With "pages": CPU and wake-ups while the pet index, the today review and the data center show their data.
+# With "startup": the real program (rororoz-bench-startup: host, services, migrations, windows) from exec
+# to its first paint and its peak memory at that paint, on a warm folder, a fresh one and the five-year
+# history, each against the floor drawing Chinese text in the app's typeface (--typeface); the two run in
+# turn, RUNS (default 12) times each; medians and the median of the run-by-run ratios.
 # With "habitat": the habitat page instead, against the habitat floor (a full-window picture blitted at
 # 60 fps): CPU with the three starters wandering, with eggs only (nothing moves), minimised, and the way
 # from opening the page to the garden and to the pets on screen (cold, median of 5).
@@ -81,6 +86,45 @@ if [ "${2:-}" = habitat ]; then
     for i in 1 2 3 4 5; do
         timeout 30 "$BIN/rororoz-bench-main-window" habitat-open 2>/dev/null | awk '/habitat-open/ {print $3, $5}'
     done | sort -n -k2 | sed -n 3p | awk '{print "open the habitat page (ms, median of 5): garden painted " $1 ", pets painted " $2}'
+    exit 0
+fi
+
+# "<ms> <peak kB>" of one run that ends itself after its first paint
+paint_once() {
+    t0=$(now_ns)
+    line=$("$@" 2>/dev/null | awk '/first-paint/ {print $2, $3}')
+    set -- $line
+    echo "$(( ($1 - t0) / 1000000 )) $2"
+}
+
+if [ "${2:-}" = startup ]; then
+    RUNS="${RUNS:-12}"
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    mkdir -p "$work/warm" "$work/fresh" "$work/five"
+    "$BIN/rororoz-bench-startup" --config "$work/warm" >/dev/null 2>&1 # a folder used once before
+    "$BIN/rororoz-bench-startup" --make-history "$work/five" >/dev/null 2>&1
+    printf '%-10s %10s %10s %7s %12s %12s\n' case "app ms" "floor ms" ratio "app peak MB" "floor MB"
+    for case in warm fresh five; do
+        if [ "$case" = fresh ]; then args="--fresh $work/fresh"; else args="--config $work/$case"; fi
+        for i in $(seq "$RUNS"); do
+            a=$(paint_once "$BIN/rororoz-bench-startup" $args)
+            b=$(paint_once "$BIN/rororoz-bench-floor" --exit-after-paint --typeface)
+            echo "$a $b"
+        done | awk -v name="$case" '
+            function median(v, n,   i, j, t) { for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+                return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }
+            { n++; a[n] = $1; am[n] = $2; b[n] = $3; bm[n] = $4; r[n] = $1 / $3 }
+            END { printf "%-10s %10.0f %10.0f %7.2f %12.1f %12.1f\n", name, median(a, n), median(b, n), median(r, n), median(am, n) / 1024, median(bm, n) / 1024 }'
+    done
+    exit 0
+fi
+
+if [ "${2:-}" = pages ]; then
+    for state in petdex today-review data-center; do
+        set -- $(steady "$BIN/rororoz-bench-main-window" "$state")
+        echo "main window $state: peak RSS ${1} MB, CPU ${2} %, ${3} wake-ups/s"
+    done
     exit 0
 fi
 

@@ -11,21 +11,20 @@ namespace rz {
 // Each figure is computed by the database or from one narrow column, never from whole records, so the
 // data center stays instant after years of use.
 
-qint64 countTotalPomodoros(DomainContext& ctx) {
-    initializeDatabase(ctx.store);
+namespace {
+
+qint64 totalPomodoros(DomainContext& ctx) {
     return ctx.store.countCompletedSessions(std::nullopt, std::nullopt);
 }
 
-qint64 countMonthPomodoros(DomainContext& ctx) {
-    initializeDatabase(ctx.store);
+qint64 monthPomodoros(DomainContext& ctx) {
     const QTimeZone zone = ctx.clock.timeZone();
     const QDate today = localDate(ctx.clock.nowMs(), zone);
     const QDate first(today.year(), today.month(), 1);
     return ctx.store.countCompletedSessions(instantFromMs(startOfLocalDayMs(first, zone)), std::nullopt);
 }
 
-int computeStreakDays(DomainContext& ctx) {
-    initializeDatabase(ctx.store);
+int streakDays(DomainContext& ctx) {
     std::vector<qint64> starts = ctx.store.listCompletedSessionStartMs();
     std::sort(starts.begin(), starts.end());
     const QTimeZone zone = ctx.clock.timeZone();
@@ -44,8 +43,7 @@ int computeStreakDays(DomainContext& ctx) {
     }
 }
 
-std::vector<DailyRecord> listDailyRecords(DomainContext& ctx, int days) {
-    initializeDatabase(ctx.store);
+std::vector<DailyRecord> dailyRecords(DomainContext& ctx, int days) {
     std::vector<DailyRecord> records;
     if (days <= 0)
         return records;
@@ -68,6 +66,39 @@ std::vector<DailyRecord> listDailyRecords(DomainContext& ctx, int days) {
         records.push_back({today.addDays(-offset).toString(QStringLiteral("yyyy-MM-dd")),
                            counts[static_cast<size_t>(days - 1 - offset)]});
     return records;
+}
+
+} // namespace
+
+qint64 countTotalPomodoros(DomainContext& ctx) {
+    initializeDatabase(ctx.store);
+    return totalPomodoros(ctx);
+}
+
+qint64 countMonthPomodoros(DomainContext& ctx) {
+    initializeDatabase(ctx.store);
+    return monthPomodoros(ctx);
+}
+
+int computeStreakDays(DomainContext& ctx) {
+    initializeDatabase(ctx.store);
+    return streakDays(ctx);
+}
+
+std::vector<DailyRecord> listDailyRecords(DomainContext& ctx, int days) {
+    initializeDatabase(ctx.store);
+    return dailyRecords(ctx, days);
+}
+
+DataCenterStats loadDataCenterStats(DomainContext& ctx, int days) {
+    // One initialisation for the four figures, read in one go.
+    initializeDatabase(ctx.store);
+    DataCenterStats stats;
+    stats.totalPomodoros = totalPomodoros(ctx);
+    stats.monthPomodoros = monthPomodoros(ctx);
+    stats.streakDays = streakDays(ctx);
+    stats.dailyRecords = dailyRecords(ctx, days);
+    return stats;
 }
 
 } // namespace rz

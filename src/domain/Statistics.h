@@ -27,5 +27,7 @@ qint64 countMonthPomodoros(DomainContext& ctx);
 int computeStreakDays(DomainContext& ctx);
 // `days` records, today first, then each earlier day.
 std::vector<DailyRecord> listDailyRecords(DomainContext& ctx, int days);
+// The four figures above in one read, after one initialisation (`days` daily records).
+DataCenterStats loadDataCenterStats(DomainContext& ctx, int days);
 
 } // namespace rz

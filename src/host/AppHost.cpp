@@ -53,6 +53,10 @@ void AppHost::registerService(std::unique_ptr<HostService> service) {
 void AppHost::build() {
     for (const auto& service : m_services)
         service->initialize();
+    if (m_warmUp)
+        m_warmUp();
+    for (const auto& service : m_services)
+        service->waitUntilReady();
     m_shell = std::make_unique<HostShell>(sql());
     m_shell->setRestartHandler([this] { processControl().restart(); });
     // After an update the updater starts the new version; this process then ends the normal way, so

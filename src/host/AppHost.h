@@ -42,7 +42,11 @@ public:
     // Makes the windows created at run time ("mini"); handed to the shell when it exists.
     void setWindowFactory(HostShell::WindowFactory factory) { m_windowFactory = std::move(factory); }
 
-    // Step 3: initialises every service in registration order. Throws with the cause on failure.
+    // Work for the main thread while the services initialise in the background (the database opens
+    // and migrates on its own thread): anything that needs no service, such as the theme and fonts.
+    void setWarmUp(std::function<void()> warmUp) { m_warmUp = std::move(warmUp); }
+    // Step 3: initialises every service in registration order and waits until all are ready (running
+    // the warm-up meanwhile). Throws with the cause on failure.
     void build();
     // Steps 4 and 5: the main window (its placement restored), then the start-up hook. Throws on a
     // failing hook.
@@ -81,6 +85,7 @@ private:
     std::unique_ptr<HostShell> m_shell;
     StartupHook m_startupHook;
     WindowFactory m_mainWindowFactory;
+    std::function<void()> m_warmUp;
     HostShell::WindowFactory m_windowFactory;
     Tray* m_tray = nullptr;
     SignalWatcher* m_signals = nullptr;

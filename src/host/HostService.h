@@ -11,6 +11,8 @@ public:
     virtual ~HostService() = default;
     virtual QString name() const = 0;
     virtual void initialize() {}
+    // Waits for work that initialize() left running in the background; rethrows its failure.
+    virtual void waitUntilReady() {}
     // Called once when the application quits normally (tray quit, SIGTERM, SIGINT), before windows close.
     virtual void aboutToQuit() {}
 };

@@ -11,10 +11,17 @@ SqlHostService::SqlHostService(QString directory, std::vector<Migration> migrati
 
 void SqlHostService::initialize() {
     // The schema is current, the settings are seeded and "initialized_at" is stamped before any window.
-    m_service->runSync([this] {
-        m_service->load(m_url);
-        SqliteStore(*m_service, SystemClock::instance(), m_url).ensureInitialized();
+    auto task = std::make_shared<std::packaged_task<void()>>([service = m_service.get(), url = m_url] {
+        service->load(url);
+        SqliteStore(*service, SystemClock::instance(), url).ensureInitialized();
     });
+    m_ready = task->get_future();
+    m_service->post([task] { (*task)(); });
+}
+
+void SqlHostService::waitUntilReady() {
+    if (m_ready.valid())
+        m_ready.get();
 }
 
 } // namespace rz

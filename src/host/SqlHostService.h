@@ -3,6 +3,7 @@
 #include "host/HostService.h"
 #include "persistence/SqlService.h"
 
+#include <future>
 #include <memory>
 
 namespace rz {
@@ -13,12 +14,15 @@ class SqlHostService final : public HostService {
 public:
     SqlHostService(QString directory, std::vector<Migration> migrations, QString url);
     QString name() const override { return QStringLiteral("sql"); }
+    // Starts opening and migrating on the SQL thread; waitUntilReady() waits for it.
     void initialize() override;
+    void waitUntilReady() override;
     SqlService& service() { return *m_service; }
 
 private:
     std::unique_ptr<SqlService> m_service;
     QString m_url;
+    std::future<void> m_ready;
 };
 
 } // namespace rz

@@ -20,15 +20,7 @@ void DataCenterController::load() {
     Q_EMIT changed();
     // One job reads the four figures; the first failure fails the whole load.
     m_access.run(
-        this,
-        [](DomainContext& ctx) {
-            DataCenterStats s;
-            s.totalPomodoros = countTotalPomodoros(ctx);
-            s.monthPomodoros = countMonthPomodoros(ctx);
-            s.streakDays = computeStreakDays(ctx);
-            s.dailyRecords = listDailyRecords(ctx, 7);
-            return s;
-        },
+        this, [](DomainContext& ctx) { return loadDataCenterStats(ctx, 7); },
         [this](DataCenterStats s) {
             m_stats = std::move(s);
             m_loaded = true;

@@ -20,6 +20,8 @@
 #include "ui/timer/TimerPage.h"
 #include "updates/UpdateFlow.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
@@ -89,6 +91,14 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ct
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::warmUp(QApplication& app) {
+    Theme::apply(app);
+    // Loading a face is the costly part of the first text; later sizes of the same face are cheap.
+    for (const int weight : {QFont::Normal, QFont::Bold})
+        QFontMetrics(Theme::font(14, weight)).horizontalAdvance(QStringLiteral("专注 25:00"));
+    NavRail::logo(app.devicePixelRatio());
+}
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

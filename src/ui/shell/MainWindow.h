@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QApplication;
+
 class QScrollArea;
 class QVBoxLayout;
 
@@ -28,6 +30,10 @@ class MainWindow : public QWidget {
 public:
     explicit MainWindow(AppContext& ctx, QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // What the first paint needs and no data: the theme, the typeface's regular and bold faces and the
+    // rail's logo. The application runs it while the database opens on its own thread.
+    static void warmUp(QApplication& app);
 
     QString currentPage() const { return m_currentPage; }
     QString reviewBackTarget() const { return m_reviewBackTarget; }

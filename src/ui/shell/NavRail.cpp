@@ -4,12 +4,26 @@
 #include "ui/common/PillButton.h"
 #include "ui/common/Theme.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
 
 namespace rz {
+
+QPixmap NavRail::logo(qreal dpr) {
+    static QHash<qreal, QPixmap> cache;
+    if (auto it = cache.constFind(dpr); it != cache.constEnd())
+        return *it;
+    QPixmap pm(assetPath(QStringLiteral("/images/logo-v2.png")));
+    if (!pm.isNull()) {
+        pm = pm.scaled(QSize(48, 48) * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        pm.setDevicePixelRatio(dpr);
+    }
+    cache.insert(dpr, pm);
+    return pm;
+}
 
 NavRail::NavRail(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("navRail"));
@@ -24,11 +38,7 @@ NavRail::NavRail(QWidget* parent) : QWidget(parent) {
     logo->setAccessibleName(QStringLiteral("Rororoz"));
     logo->setFixedSize(48, 48);
     logo->setAlignment(Qt::AlignCenter);
-    QPixmap pm(assetPath(QStringLiteral("/images/logo-v2.png")));
-    if (!pm.isNull()) {
-        const qreal dpr = devicePixelRatioF();
-        pm = pm.scaled(QSize(48, 48) * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        pm.setDevicePixelRatio(dpr);
+    if (const QPixmap pm = NavRail::logo(devicePixelRatioF()); !pm.isNull()) {
         logo->setPixmap(pm);
     } else {
         // No logo file: the product's initial on a brand disc keeps the rail's shape.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -17,6 +18,8 @@ public:
     void setCurrentPage(const QString& pageId);
     // The rail item lit for a page.
     static QString itemForPage(const QString& pageId);
+    // The 48 px logo at a device pixel ratio (decoded once); null when the file cannot be read.
+    static QPixmap logo(qreal devicePixelRatio);
     IconButton* item(const QString& itemId) const;
 
 Q_SIGNALS:
