@@ -27,10 +27,15 @@ ReviewResult submitDailyReview(DomainContext& ctx, const QString& content) {
     if (ctx.store.countCompletedSessions(range.from, range.to) < 2)
         throw DomainError(QString::fromUtf8(messages::reviewNeedsTwoSessions));
 
-    ctx.store.saveDailyReview({todayText, content, true, now, now});
-    const std::vector<PetRecord> pets = ctx.store.listPets();
-    awardExperience(ctx, pets, reviewExperience);
-    return {reviewExperience, rollReviewEgg(ctx, pets)};
+    // The review and its reward are kept together: a saved first submission is never rewarded again.
+    ReviewResult result{reviewExperience, std::nullopt};
+    ctx.store.atomically([&] {
+        ctx.store.saveDailyReview({todayText, content, true, now, now});
+        const std::vector<PetRecord> pets = ctx.store.listPets();
+        awardExperience(ctx, pets, reviewExperience);
+        result.newEgg = rollReviewEgg(ctx, pets);
+    });
+    return result;
 }
 
 } // namespace rz

@@ -115,32 +115,35 @@ XpReward completeFocusSession(DomainContext& ctx, const CompletionInput& input) 
     patch.completed = true;
     patch.petXpGained = reward.xp;
     patch.overtimeSeconds = overtimeSeconds;
-    ctx.store.updateSession(running.id, patch);
-
-    awardFromStore(ctx, reward.xp);
+    ctx.store.atomically([&] {
+        ctx.store.updateSession(running.id, patch);
+        awardFromStore(ctx, reward.xp);
+    });
     return reward;
 }
 
 void interruptFocusSession(DomainContext& ctx, const QString& type, const QString& note) {
     initializeDatabase(ctx.store);
-    const SessionRecord running = requireRunning(ctx.store);
-    const QString at = instantFromMs(ctx.clock.nowMs());
+    ctx.store.atomically([&] {
+        const SessionRecord running = requireRunning(ctx.store);
+        const QString at = instantFromMs(ctx.clock.nowMs());
 
-    InterruptionRecord interruption;
-    interruption.sessionId = running.id;
-    interruption.type = type;
-    interruption.note = note;
-    interruption.timestamp = at;
-    ctx.store.createInterruption(interruption);
+        InterruptionRecord interruption;
+        interruption.sessionId = running.id;
+        interruption.type = type;
+        interruption.note = note;
+        interruption.timestamp = at;
+        ctx.store.createInterruption(interruption);
 
-    SessionPatch patch;
-    patch.endTime = std::optional<QString>(at);
-    patch.completed = false;
-    patch.petXpGained = 5;
-    patch.overtimeSeconds = 0;
-    ctx.store.updateSession(running.id, patch);
+        SessionPatch patch;
+        patch.endTime = std::optional<QString>(at);
+        patch.completed = false;
+        patch.petXpGained = 5;
+        patch.overtimeSeconds = 0;
+        ctx.store.updateSession(running.id, patch);
 
-    awardFromStore(ctx, 5);
+        awardFromStore(ctx, 5);
+    });
 }
 
 TodaySnapshot loadTodaySnapshot(DomainContext& ctx) {

@@ -145,12 +145,15 @@ void chooseDisplayPet(DomainContext& ctx, qint64 petId) {
 
 PetClaimResult ensureStarterPets(DomainContext& ctx) {
     initializeDatabase(ctx.store);
-    if (ctx.store.listPets().empty()) {
+    // All eggs or none: a pets table with some of them would never be seeded again.
+    ctx.store.atomically([&] {
+        if (!ctx.store.listPets().empty())
+            return;
         const qint64 now = ctx.clock.nowMs();
         qint64 id = 1;
         for (const SpeciesInfo& s : starterSpecies())
             ctx.store.createPet(newEgg(s, id++, now, false));
-    }
+    });
     return {QStringLiteral("unchanged"), std::nullopt};
 }
 
@@ -166,8 +169,10 @@ PetClaimResult claimRandomPet(DomainContext& ctx) {
     PetRecord chosen = pets[static_cast<size_t>(ctx.random.below(static_cast<int>(pets.size())))];
     PetPatch patch;
     patch.is_unlocked = true;
-    ctx.store.updatePet(chosen.id, patch);
-    ctx.store.setDisplayPet(chosen.id);
+    ctx.store.atomically([&] {
+        ctx.store.updatePet(chosen.id, patch);
+        ctx.store.setDisplayPet(chosen.id);
+    });
     chosen.is_unlocked = true;
     return {QStringLiteral("selected-existing"), chosen};
 }

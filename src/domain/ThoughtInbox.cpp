@@ -51,21 +51,22 @@ ThoughtRecord addInboxItem(DomainContext& ctx, const QString& content) {
     // The new thought takes the top; every thought of its day moves down one, ticked off or not.
     const QTimeZone zone = ctx.clock.timeZone();
     const InstantRange day = localDayRange(localDate(now, zone), zone);
-    std::vector<ThoughtRecord> sameDay = ctx.store.listThoughtsBetween(day.from, day.to);
-    sortByInboxOrder(sameDay);
-    for (const ThoughtRecord& t : sameDay) {
-        ThoughtPatch patch;
-        patch.sortOrder = t.sortOrder + 1;
-        ctx.store.updateThought(t.id, patch);
-    }
-
     ThoughtRecord thought;
     thought.sessionId = running->id;
     thought.content = text;
     thought.timestamp = instantFromMs(now);
     thought.completed = false;
     thought.sortOrder = 0;
-    thought.id = ctx.store.createThought(thought);
+    ctx.store.atomically([&] {
+        std::vector<ThoughtRecord> sameDay = ctx.store.listThoughtsBetween(day.from, day.to);
+        sortByInboxOrder(sameDay);
+        for (const ThoughtRecord& t : sameDay) {
+            ThoughtPatch patch;
+            patch.sortOrder = t.sortOrder + 1;
+            ctx.store.updateThought(t.id, patch);
+        }
+        thought.id = ctx.store.createThought(thought);
+    });
     return thought;
 }
 
@@ -91,13 +92,15 @@ void reorderInboxItems(DomainContext& ctx, const std::vector<qint64>& thoughtIds
     for (size_t i = 0; i < inbox.size(); ++i)
         if (!taken[i])
             order.push_back(&inbox[i]);
-    for (size_t position = 0; position < order.size(); ++position) {
-        if (order[position]->sortOrder == static_cast<qint64>(position))
-            continue;
-        ThoughtPatch patch;
-        patch.sortOrder = static_cast<qint64>(position);
-        ctx.store.updateThought(order[position]->id, patch);
-    }
+    ctx.store.atomically([&] {
+        for (size_t position = 0; position < order.size(); ++position) {
+            if (order[position]->sortOrder == static_cast<qint64>(position))
+                continue;
+            ThoughtPatch patch;
+            patch.sortOrder = static_cast<qint64>(position);
+            ctx.store.updateThought(order[position]->id, patch);
+        }
+    });
 }
 
 } // namespace rz

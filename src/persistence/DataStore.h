@@ -3,6 +3,7 @@
 #include "persistence/Records.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,10 @@ public:
     virtual void ensureInitialized() = 0;
     virtual void dispose() = 0;
     virtual void resetPersistedState() = 0;
+
+    // Runs the writes of one action as a whole: a failure (a full disk, a crash) keeps none of them.
+    // Inside another such call they become part of it.
+    virtual void atomically(const std::function<void()>& writes) = 0;
 
     virtual std::optional<QString> getSetting(const QString& key) = 0;
     virtual void setSetting(const QString& key, const QString& value) = 0;

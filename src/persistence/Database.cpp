@@ -44,6 +44,16 @@ Database configure(Database db) {
     return db;
 }
 
+// SQLite keeps its write-ahead log and shared-memory index beside the file, so a folder that cannot
+// be written makes even the first read fail, with a message that speaks of the database only.
+QString namingTheFolder(const QString& path, const QString& message) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).isWritable())
+        return message;
+    return QStringLiteral("the folder %1 cannot be written, and the database needs to: %2")
+        .arg(folder, message);
+}
+
 } // namespace
 
 Database Database::open(const QString& path) {
@@ -55,9 +65,20 @@ Database Database::open(const QString& path) {
     if (rc != SQLITE_OK) {
         const QString message =
             raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QStringLiteral("out of memory");
-        throw SqlError(QStringLiteral("unable to open database file %1: %2").arg(path, message));
+        throw SqlError(
+            namingTheFolder(path, QStringLiteral("unable to open database file %1: %2").arg(path, message)));
     }
-    return configure(std::move(db));
+    // SQLite quietly opens a file it may not write for reading only; every later write would then
+    // fail. Refused before the first read, which would already create the log files beside it.
+    if (sqlite3_db_readonly(raw, "main") == 1)
+        throw SqlError(namingTheFolder(
+            path,
+            QStringLiteral("the database file %1 is read-only: nothing could be saved to it").arg(path)));
+    try {
+        return configure(std::move(db));
+    } catch (const SqlError& e) {
+        throw SqlError(namingTheFolder(path, e.message()));
+    }
 }
 
 Database Database::openReadOnly(const QString& path) {

@@ -45,8 +45,9 @@ public:
     Database(Database&& other) noexcept : m_db(std::exchange(other.m_db, nullptr)) {}
     Database& operator=(Database&& other) noexcept;
 
-    // Opens (and creates when missing) the file. Fails on a file that is not a database without
-    // writing to it.
+    // Opens (and creates when missing) the file. Fails without writing to it on a file that is not a
+    // database, on one this process may only read, and where its folder cannot be written (the message
+    // then names the folder).
     static Database open(const QString& path);
     static Database openMemory();
     // Opens an existing file for reading only: never creates, writes or checkpoints it. When neither a

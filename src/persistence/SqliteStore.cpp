@@ -68,6 +68,15 @@ Database& SqliteStore::database() {
     }
 }
 
+void SqliteStore::atomically(const std::function<void()>& writes) {
+    Database& db = database();
+    if (!sqlite3_get_autocommit(db.handle())) {
+        writes(); // already part of an open transaction
+        return;
+    }
+    inTransaction(db, writes);
+}
+
 ExecResult SqliteStore::execute(const QString& sql, const SqlValues& values) {
     return database().execute(sql, values);
 }

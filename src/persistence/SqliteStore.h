@@ -20,6 +20,7 @@ public:
     void ensureInitialized() override;
     void dispose() override;
     void resetPersistedState() override;
+    void atomically(const std::function<void()>& writes) override;
 
     std::optional<QString> getSetting(const QString& key) override;
     void setSetting(const QString& key, const QString& value) override;

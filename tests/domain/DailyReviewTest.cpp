@@ -4,6 +4,7 @@
 #include "domain/DomainError.h"
 #include "domain/FocusSessions.h"
 #include "domain/PetGrowth.h"
+#include "persistence/SqlError.h"
 
 #include <gtest/gtest.h>
 
@@ -119,4 +120,19 @@ TEST_F(DailyReviewTest, AfterMidnightItIsANewDaysFirstSubmission) {
     clock.setMs(localMs("2024-05-02 00:01:00.000", test::westZone()));
     EXPECT_EQ(failure(QStringLiteral("again")), QStringLiteral("至少完成 2 个番茄才能提交复盘。"));
     EXPECT_EQ(review("2024-05-01")->content, QStringLiteral("day one"));
+}
+
+TEST_F(DailyReviewTest, AFirstSubmissionWhoseRewardCannotBeSavedIsNotSavedEither) {
+    run(ensureStarterPets);
+    completeSessions(2);
+    const qint64 exp = count(QStringLiteral("SELECT sum(exp) FROM pets"));
+    exec(QStringLiteral("CREATE TEMP TRIGGER no_room BEFORE UPDATE ON pets BEGIN SELECT "
+                        "RAISE(ABORT, 'database or disk is full'); END"));
+    EXPECT_THROW(submit(QStringLiteral("x")), SqlError);
+    EXPECT_FALSE(review("2024-05-01"));
+    exec(QStringLiteral("DROP TRIGGER no_room"));
+    // Tried again, it is still the first submission and earns the reward.
+    random.push(0.0);
+    EXPECT_EQ(submit(QStringLiteral("x")).xp, 50);
+    EXPECT_EQ(count(QStringLiteral("SELECT sum(exp) FROM pets")), exp + 50);
 }

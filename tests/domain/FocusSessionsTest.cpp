@@ -4,6 +4,7 @@
 #include "domain/DomainError.h"
 #include "domain/PetGrowth.h"
 #include "domain/ThoughtInbox.h"
+#include "persistence/SqlError.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,40 @@ TEST_F(FocusSessionsTest, InterruptionEndsTheSessionLogsItAndAwardsFive) {
     EXPECT_EQ(snap.interruptionCount, 1);
     EXPECT_EQ(snap.internalInterruptionCount, 1);
     EXPECT_EQ(snap.externalInterruptionCount, 0);
+}
+
+// A session's end is several writes (the session, the log of an interruption, the pet's reward). When
+// the last of them fails, a full disk say, none is kept: the session is still running, nothing is
+// logged, no pet has the reward, and the same action succeeds once the write goes through.
+TEST_F(FocusSessionsTest, AnEndWhoseLastWriteFailsKeepsNoneOfItsWrites) {
+    const struct {
+        const char* name;
+        std::function<void(DomainContext&)> end;
+    } cases[] = {
+        {"completion", [](DomainContext& c) { completeFocusSession(c, {}); }},
+        {"interruption",
+         [](DomainContext& c) {
+             interruptFocusSession(c, QStringLiteral("external"), QStringLiteral("call"));
+         }},
+    };
+    const QString state = QStringLiteral(
+        "SELECT (SELECT group_concat(id || ':' || completed || ':' || coalesce(end_time, '-'), ' ') FROM "
+        "pomodoro_sessions) || ' | ' || (SELECT count(*) FROM interruptions) || ' | ' || (SELECT "
+        "group_concat(level || ':' || exp, ' ') FROM pets)");
+    run(ensureStarterPets);
+    for (const auto& c : cases) {
+        start();
+        clock.advanceMs(25 * 60000);
+        const QString before = scalar(state).toString();
+        exec(QStringLiteral("CREATE TEMP TRIGGER no_room BEFORE UPDATE ON pets BEGIN SELECT "
+                            "RAISE(ABORT, 'database or disk is full'); END"));
+        EXPECT_THROW(run(c.end), SqlError) << c.name;
+        EXPECT_EQ(scalar(state).toString().toStdString(), before.toStdString()) << c.name;
+        exec(QStringLiteral("DROP TRIGGER no_room"));
+        run(c.end);
+        EXPECT_FALSE(snapshot().runningSession) << c.name;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM interruptions")), 1);
 }
 
 TEST_F(FocusSessionsTest, SnapshotOfADay) {

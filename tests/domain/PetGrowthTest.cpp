@@ -1,6 +1,7 @@
 #include "domain/PetGrowth.h"
 #include "DomainFixture.h"
 #include "domain/FocusSessions.h"
+#include "persistence/SqlError.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,37 @@ TEST_F(PetGrowthTest, StarterEggsAreSeededOnceFromTheCatalog) {
     EXPECT_TRUE(pets[0].description.startsWith(QStringLiteral("生于暖阳之中的火系雏鸟")));
     EXPECT_TRUE(pets[2].description.endsWith(QStringLiteral("还可免疫所有黑暗类异常状态。")));
     EXPECT_TRUE(run(listUnlockedPets).empty());
+}
+
+// Seeding the starter eggs and claiming one write several rows. When the last write fails, a full disk
+// say, none is kept (two eggs of three would never be seeded again; an unlocked pet that is not shown
+// would never be claimed again), and the next try does it all.
+TEST_F(PetGrowthTest, SeedingAndClaimingAreKeptWholeOrNotAtAll) {
+    const struct {
+        const char* name;
+        const char* failingWrite;
+        std::function<void(DomainContext&)> action;
+    } cases[] = {
+        {"starter eggs", "INSERT ON pets WHEN (SELECT count(*) FROM pets) >= 2",
+         [](DomainContext& c) { ensureStarterPets(c); }},
+        {"claim", "INSERT ON user_settings WHEN NEW.key = 'display_pet_id'",
+         [](DomainContext& c) { claimRandomPet(c); }},
+    };
+    const QString state = QStringLiteral(
+        "SELECT count(*) || ' pets, ' || coalesce(sum(is_unlocked), 0) || ' unlocked, shown: ' || "
+        "coalesce((SELECT value FROM user_settings WHERE key = 'display_pet_id'), '-') FROM pets");
+    for (const auto& c : cases) {
+        const QString before = scalar(state).toString();
+        random.push(0.5);
+        exec(QStringLiteral("CREATE TEMP TRIGGER no_room BEFORE %1 BEGIN SELECT RAISE(ABORT, 'database or "
+                            "disk is full'); END")
+                 .arg(QString::fromLatin1(c.failingWrite)));
+        EXPECT_THROW(run(c.action), SqlError) << c.name;
+        EXPECT_EQ(scalar(state).toString().toStdString(), before.toStdString()) << c.name;
+        exec(QStringLiteral("DROP TRIGGER no_room"));
+        run(c.action);
+    }
+    EXPECT_EQ(scalar(state).toString().toStdString(), "3 pets, 1 unlocked, shown: 2");
 }
 
 TEST_F(PetGrowthTest, AwardsGoToTheLockedFirstEggUntilAClaimThenToTheClaimedPet) {

@@ -2,6 +2,7 @@
 #include "DomainFixture.h"
 #include "domain/DomainError.h"
 #include "domain/FocusSessions.h"
+#include "persistence/SqlError.h"
 
 #include <gtest/gtest.h>
 
@@ -134,4 +135,37 @@ TEST_F(ThoughtInboxTest, EqualOrdersFromConcurrentAddsResolveByTime) {
     const qint64 a = add("a"), b = add("b"), c = add("c");
     exec(QStringLiteral("UPDATE stray_thoughts SET sort_order = 1 WHERE id IN ($1, $2)"), {a, b});
     EXPECT_EQ(inboxIds(), (std::vector<qint64>{c, a, b}));
+}
+
+// Adding and reordering write a row per thought that moves. When one of those writes fails, a full disk
+// say, none is kept: the inbox keeps its order and the action can be tried again.
+TEST_F(ThoughtInboxTest, AnAddOrReorderWhoseWriteFailsKeepsTheOrder) {
+    const qint64 a = add("a");
+    const qint64 b = add("b");
+    const qint64 c = add("c"); // the inbox reads c, b, a
+    const struct {
+        const char* name;
+        QString failingWrite;
+        std::function<void()> action;
+    } cases[] = {
+        {"add", QStringLiteral("INSERT ON stray_thoughts"), [&] { add("d"); }},
+        {"reorder", QStringLiteral("UPDATE ON stray_thoughts WHEN OLD.id = %1").arg(b),
+         [&] {
+             reorder({a, c, b});
+         }},
+    };
+    for (const auto& k : cases) {
+        exec(QStringLiteral("CREATE TEMP TRIGGER no_room BEFORE %1 BEGIN SELECT RAISE(ABORT, 'database or "
+                            "disk is full'); END")
+                 .arg(k.failingWrite));
+        EXPECT_THROW(k.action(), SqlError) << k.name;
+        exec(QStringLiteral("DROP TRIGGER no_room"));
+        EXPECT_EQ(inboxIds(), (std::vector<qint64>{c, b, a})) << k.name;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(sort_order, ' ') FROM (SELECT sort_order FROM "
+                                        "stray_thoughts ORDER BY sort_order)"))
+                      .toString()
+                      .toStdString(),
+                  "0 1 2")
+            << k.name;
+    }
 }

@@ -1,16 +1,27 @@
+#include "core/Clock.h"
 #include "persistence/Backup.h"
 #include "persistence/Migrations.h"
 #include "persistence/SqlService.h"
+#include "persistence/SqliteStore.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace rz;
 
@@ -32,11 +43,15 @@ QString integrity(const QString& path) {
     return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
 }
 
-// Opens the folder's database as start-up does; the error, or an empty text when it opened.
+// Opens the folder's database as start-up does (migrations, then the store's initialisation); the
+// error, or an empty text when it opened.
 QString loadError(const QString& dir) {
     SqlService service(dir, appMigrations());
     try {
-        service.runSync([&] { service.load(url); });
+        service.runSync([&] {
+            service.load(url);
+            SqliteStore(service, SystemClock::instance(), url).ensureInitialized();
+        });
         return QString();
     } catch (const SqlError& e) {
         return e.message().isEmpty() ? QStringLiteral("?") : e.message();
@@ -101,9 +116,10 @@ TEST(StartupRace, SimultaneousStartsAllSucceedAndMigrateOnce) {
                 Database db = Database::open(dir.file(QStringLiteral("zazazuv.db")));
                 EXPECT_EQ(appliedVersion(db), 4);
                 EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM _sqlx_migrations")).toLongLong(), 4);
-                if (fromVersionOne)
+                if (fromVersionOne) {
                     EXPECT_EQ(db.scalar(QStringLiteral("SELECT key FROM pets WHERE id = 1")).toString(),
                               QStringLiteral("dog"));
+                }
                 if (HasFailure())
                     return;
             }
@@ -273,6 +289,256 @@ TEST(DamagedDatabase, AnotherProcessHoldingTheWriteLockGivesAClearErrorAfterWait
     const QString error = loadError(dir.path());
     EXPECT_TRUE(error.contains(QStringLiteral("locked"))) << error.toStdString();
     holder.execute(QStringLiteral("ROLLBACK"));
+    Database db = Database::open(path);
+    EXPECT_EQ(appliedVersion(db), 1);
+}
+
+namespace {
+
+constexpr uid_t nobody = 65534;
+
+struct ChildStart {
+    std::optional<QString> error; // the start-up's error ("" when it started); none when not run
+    QString notRun;               // why no child could run it
+};
+
+// The tests run as root in CI, and root writes whatever the permission bits say. Start-up is therefore
+// run in a forked child that, under root, first becomes "nobody" and so meets the bits as a user does.
+// Forked without exec, the child needs nothing but the test folder, which `handToNobody` gave it.
+ChildStart startAsUser(const QString& dir) {
+    int out[2];
+    if (::pipe(out) != 0)
+        return {std::nullopt, QStringLiteral("no pipe")};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            ::_exit(2);
+        if (!QFileInfo(QFileInfo(dir).absolutePath()).isExecutable())
+            ::_exit(3);
+        const QByteArray text = loadError(dir).toUtf8();
+        for (qsizetype done = 0; done < text.size();) {
+            const ssize_t n = ::write(out[1], text.constData() + done, size_t(text.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (pid < 0 || !WIFEXITED(status))
+        return {std::nullopt, QStringLiteral("the child process did not finish")};
+    if (WEXITSTATUS(status) == 2)
+        return {std::nullopt, QStringLiteral("cannot become an unprivileged user here")};
+    if (WEXITSTATUS(status) == 3)
+        return {std::nullopt, QStringLiteral("the temporary folder is out of an unprivileged user's reach")};
+    return {QString::fromUtf8(text), {}};
+}
+
+void handToNobody(const QString& dir) {
+    if (::geteuid() != 0)
+        return;
+    ASSERT_EQ(::chown(QFile::encodeName(dir).constData(), nobody, nobody), 0);
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ASSERT_EQ(::chown(QFile::encodeName(it.next()).constData(), nobody, nobody), 0);
+}
+
+QStringList entries(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+TEST(DamagedDatabase, AFileOrFolderThatCannotBeWrittenStopsStartUpAndIsLeftAlone) {
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions writable = readable | QFile::WriteOwner;
+    const QFile::Permissions enterable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const struct {
+        const char* name;
+        bool database;
+        QFile::Permissions file;
+        QFile::Permissions folder;
+        const char* cause;
+    } cases[] = {
+        {"read-only file", true, readable, writable | enterable, "is read-only"},
+        {"read-only folder", true, writable, readable | enterable, "cannot be written"},
+        {"read-only folder without a database", false, {}, readable | enterable, "cannot be written"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir home;
+        const QString dir = home.file(QStringLiteral("config"));
+        const QString path = dir + QStringLiteral("/zazazuv.db");
+        ASSERT_TRUE(QDir().mkpath(dir));
+        if (c.database)
+            writeVersionOne(path);
+        const QByteArray bytes = c.database ? test::readFile(path) : QByteArray();
+        const QStringList names = entries(dir);
+        handToNobody(home.path());
+        if (c.database) {
+            ASSERT_TRUE(QFile::setPermissions(path, c.file));
+        }
+        ASSERT_TRUE(QFile::setPermissions(dir, c.folder));
+        const ChildStart start = startAsUser(dir);
+        QFile::setPermissions(dir, writable | enterable);
+        if (!start.error)
+            GTEST_SKIP() << start.notRun.toStdString();
+        // Refused before anything was written: no migration, no backup, not even SQLite's log files.
+        EXPECT_TRUE(start.error->contains(QLatin1String(c.cause)) && start.error->contains(dir))
+            << c.name << ": " << start.error->toStdString();
+        EXPECT_EQ(entries(dir).join(u' ').toStdString(), names.join(u' ').toStdString()) << c.name;
+        EXPECT_EQ(QFileInfo::exists(path), c.database) << c.name;
+        if (c.database) {
+            EXPECT_EQ(test::readFile(path), bytes) << c.name;
+        }
+    }
+}
+
+namespace {
+
+// A tmpfs of a few megabytes mounted over a folder for the length of a test, where this process may
+// mount one (CI containers usually may not).
+class SmallDisk {
+public:
+    explicit SmallDisk(QString dir) : m_dir(std::move(dir)) {
+        if (::mount("tmpfs", QFile::encodeName(m_dir).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                    "size=4m,mode=0755") != 0)
+            m_error = QStringLiteral("cannot mount a small file system here: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    ~SmallDisk() {
+        if (m_error.isEmpty())
+            ::umount2(QFile::encodeName(m_dir).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    const QString& error() const { return m_error; }
+
+    // Writes a filler file until no byte more fits, then gives `spare` bytes back.
+    void fill(qint64 spare = 0) {
+        const QByteArray filler = QFile::encodeName(fillerPath());
+        const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const QByteArray block(4096, 'x');
+        qint64 size = 0;
+        for (ssize_t n; (n = ::write(fd, block.constData(), size_t(block.size()))) > 0;)
+            size += n;
+        ::close(fd);
+        ASSERT_EQ(::truncate(filler.constData(), std::max<qint64>(size - spare, 0)), 0);
+    }
+    void makeRoom() { QFile::remove(fillerPath()); }
+
+private:
+    QString fillerPath() const { return m_dir + QStringLiteral("/filler"); }
+
+    QString m_dir;
+    QString m_error;
+};
+
+enum class FullDisk { PageLimit, SmallDisk };
+
+class DamagedDatabaseFullDisk : public ::testing::TestWithParam<FullDisk> {};
+
+} // namespace
+
+// A write that does not fit fails with the disk's error and leaves every saved row, and the same write
+// succeeds once there is room again. The page limit reaches SQLite's "full" path everywhere; the small
+// file system is the real thing where it can be mounted.
+TEST_P(DamagedDatabaseFullDisk, AWriteThatDoesNotFitFailsAndKeepsEverySavedRow) {
+    test::TempDir dir;
+    std::optional<SmallDisk> disk;
+    if (GetParam() == FullDisk::SmallDisk) {
+        disk.emplace(dir.path());
+        if (!disk->error().isEmpty())
+            GTEST_SKIP() << disk->error().toStdString();
+    }
+    {
+        SqlService service(dir.path(), appMigrations());
+        SqliteStore store(service, SystemClock::instance(), url);
+        const ThoughtRecord kept{0, std::nullopt, QStringLiteral("kept"),
+                                 QStringLiteral("2024-05-01T08:00:00.000Z")};
+        ThoughtRecord big = kept;
+        big.content = QString(1 << 20, QLatin1Char('b'));
+        big.timestamp = QStringLiteral("2024-05-01T09:00:00.000Z");
+        auto setPageLimit = [&](const QString& limit) {
+            service.load(url).scalar(QStringLiteral("PRAGMA max_page_count = ") + limit);
+        };
+        const QString error = service.runSync([&] {
+            store.ensureInitialized();
+            store.createThought(kept);
+            if (disk)
+                disk->fill();
+            else
+                setPageLimit(service.load(url).scalar(QStringLiteral("PRAGMA page_count")).toString());
+            try {
+                store.createThought(big);
+                return QString();
+            } catch (const SqlError& e) {
+                return e.message();
+            }
+        });
+        EXPECT_TRUE(error.contains(QLatin1String("full"))) << error.toStdString();
+        service.runSync([&] {
+            EXPECT_EQ(service.load(url).scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                      QStringLiteral("ok"));
+            const auto thoughts = store.listThoughts();
+            ASSERT_EQ(thoughts.size(), 1u);
+            EXPECT_EQ(thoughts[0].content, kept.content);
+            if (disk)
+                disk->makeRoom();
+            else
+                setPageLimit(QStringLiteral("1073741823"));
+            store.createThought(big);
+            EXPECT_EQ(store.listThoughts().size(), 2u);
+        });
+    }
+    Database db = Database::open(dir.file(QStringLiteral("zazazuv.db")));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT length(content) FROM stray_thoughts WHERE content <> 'kept'"))
+                  .toLongLong(),
+              1 << 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fills, DamagedDatabaseFullDisk,
+                         ::testing::Values(FullDisk::PageLimit, FullDisk::SmallDisk), [](const auto& info) {
+                             return std::string(info.param == FullDisk::PageLimit ? "PageLimit"
+                                                                                  : "SmallDisk");
+                         });
+
+// Starting on a full disk: the old file's copy cannot be made, so nothing migrates; the half-made copy
+// is removed and the file is as it was.
+TEST(DamagedDatabase, StartingOnAFullDiskStopsBeforeChangingTheFile) {
+    test::TempDir dir;
+    SmallDisk disk(dir.path());
+    if (!disk.error().isEmpty())
+        GTEST_SKIP() << disk.error().toStdString();
+    const QString path = dir.file(QStringLiteral("zazazuv.db"));
+    writeVersionOne(path);
+    {
+        Database db = Database::open(path);
+        for (int i = 0; i < 100; ++i)
+            db.execute(QStringLiteral("INSERT INTO stray_thoughts (content, timestamp) VALUES ($1, "
+                                      "'2024-05-01T08:00:00.000Z')"),
+                       {QString(4000, QLatin1Char('a' + i % 26))});
+    }
+    const QByteArray bytes = test::readFile(path);
+    ASSERT_GT(bytes.size(), 400000);
+    // Room for SQLite's log files, not for a copy of the file.
+    disk.fill(128 * 1024);
+    const QString error = loadError(dir.path());
+    EXPECT_TRUE(error.contains(QLatin1String("backing up"))) << error.toStdString();
+    EXPECT_EQ(test::readFile(path), bytes);
+    EXPECT_EQ(backups(dir.path()), QStringList());
+    disk.makeRoom();
     Database db = Database::open(path);
     EXPECT_EQ(appliedVersion(db), 1);
 }

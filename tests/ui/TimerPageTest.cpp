@@ -88,6 +88,34 @@ TEST_F(TimerPageTest, SessionRunsRingsOnceWhenOverdueAndCompletesWithItsReward) 
     EXPECT_TRUE(waitFor([&] { return !dialog("rewardDialog"); }));
 }
 
+// A completion the database cannot save (a full disk, say) still ends as an action: the session shows
+// again, nothing of it is lost, and completing works once the write goes through.
+TEST_F(TimerPageTest, ACompletionThatCannotBeSavedShowsTheSessionAgainAndCanBeRepeated) {
+    claimPet();
+    startedAgo(26 * 60000);
+    openWindow();
+    ASSERT_TRUE(waitFor([&] { return text("phaseLine") == overdueLine; }));
+    auto execute = [&](const char* statement) {
+        env.sql->runSync([&] {
+            env.sql->load(QStringLiteral("sqlite:zazazuv.db")).execute(QString::fromLatin1(statement));
+        });
+    };
+    execute("CREATE TEMP TRIGGER no_room BEFORE UPDATE ON pets BEGIN SELECT RAISE(ABORT, 'database or disk "
+            "is full'); END");
+    click("completeTask");
+    ASSERT_TRUE(controller().completionInFlight());
+    ASSERT_TRUE(waitFor([&] { return !controller().completionInFlight(); }));
+    ASSERT_TRUE(waitFor([&] { return text("phaseLine") == overdueLine; }));
+    EXPECT_FALSE(dialog("rewardDialog"));
+    EXPECT_TRUE(onSql([](DomainContext& ctx) { return loadTodaySnapshot(ctx).runningSession.has_value(); }));
+
+    execute("DROP TRIGGER no_room");
+    click("completeTask");
+    ASSERT_TRUE(waitFor([&] { return dialog("rewardDialog") != nullptr; }));
+    EXPECT_EQ(onSql([](DomainContext& ctx) { return loadTodaySnapshot(ctx).completedPomodoroCount; }), 1);
+    click("rewardContinue");
+}
+
 struct EarlyCase {
     qint64 elapsedMs;
     bool rewarded;
