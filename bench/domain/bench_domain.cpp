@@ -4,6 +4,7 @@
 
 #include "FiveYearHistory.h"
 
+#include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/Instant.h"
 #include "core/Random.h"
@@ -44,7 +45,7 @@ struct History {
 
     explicit History(bool heavy) {
         service = std::make_unique<SqlService>(dir.path(), appMigrations());
-        store = std::make_unique<SqliteStore>(*service, clock);
+        store = std::make_unique<SqliteStore>(*service, clock, QString::fromLatin1(AppConfig::databaseUrl));
         ctx = std::make_unique<DomainContext>(DomainContext{*store, clock, random});
         service->runSync([&] {
             ensureStarterPets(*ctx);

@@ -6,15 +6,18 @@ namespace rz {
 
 DomainContext& DataAccess::State::get() {
     if (!context) {
-        store = std::make_unique<SqliteStore>(sql, clock);
+        store = std::make_unique<SqliteStore>(sql, clock, url);
         context.emplace(DomainContext{*store, clock, random});
     }
     return *context;
 }
 
-DataAccess::DataAccess(SqlService& sql, const Clock& clock, Random& random, QObject* parent)
+DataAccess::DataAccess(SqlService& sql, QString databaseUrl, const Clock& clock, Random& random,
+                       QObject* parent)
     : QObject(parent), m_sql(sql), m_clock(clock),
-      m_state(std::make_shared<State>(State{sql, clock, random, nullptr, std::nullopt})) {}
+      m_state(
+          std::make_shared<State>(State{sql, std::move(databaseUrl), clock, random, nullptr, std::nullopt})) {
+}
 
 DataAccess::~DataAccess() {
     // The store is released on the SQL thread, after every job already queued for it.

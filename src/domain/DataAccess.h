@@ -19,7 +19,9 @@ namespace rz {
 class DataAccess final : public QObject {
     Q_OBJECT
 public:
-    DataAccess(SqlService& sql, const Clock& clock, Random& random, QObject* parent = nullptr);
+    // databaseUrl: the address of the database at the service, from the host's configuration.
+    DataAccess(SqlService& sql, QString databaseUrl, const Clock& clock, Random& random,
+               QObject* parent = nullptr);
     ~DataAccess() override;
 
     // op: R(DomainContext&); done: void(R) (or void() when R is void); failed: void(const QString&).
@@ -35,6 +37,7 @@ public:
     // The per-window store and context; touched on the SQL thread only.
     struct State {
         SqlService& sql;
+        QString url;
         const Clock& clock;
         Random& random;
         std::unique_ptr<DataStore> store;

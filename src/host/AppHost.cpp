@@ -40,8 +40,7 @@ AppHost::~AppHost() {
 void AppHost::registerDefaultServices() {
     registerService(std::make_unique<LinkOpener>());
     registerService(std::make_unique<ProcessControl>());
-    registerService(std::make_unique<SqlHostService>(m_configDirectory, appMigrations(),
-                                                     QString::fromLatin1(AppConfig::databaseUrl)));
+    registerService(std::make_unique<SqlHostService>(m_configDirectory, appMigrations(), m_databaseUrl));
     registerService(std::make_unique<UpdaterHostService>(std::make_unique<UpdaterService>()));
     registerService(std::make_unique<WindowPlacementStore>(m_configDirectory));
 }
@@ -65,7 +64,7 @@ void AppHost::build() {
         UpdaterService& updater = host->service();
         updater.setExitHandler([this](int) { quit(); });
         // The database is copied before any update replaces the program that reads it.
-        const QString database = sql().pathForUrl(QString::fromLatin1(AppConfig::databaseUrl));
+        const QString database = sql().pathForUrl(m_databaseUrl);
         const BackupPolicy backups{backupFolder(m_configDirectory), QFileInfo(database).completeBaseName()};
         updater.setBeforeInstall([database, backups]() -> std::optional<QString> {
             try {

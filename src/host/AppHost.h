@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppPaths.h"
 #include "host/HostService.h"
 #include "host/shell/HostShell.h"
 
@@ -60,6 +61,8 @@ public:
     void quit();
 
     const QString& configDirectory() const { return m_configDirectory; }
+    // The database's address at the SQL service ("sqlite:zazazuv.db"); windows' stores open it.
+    const QString& databaseUrl() const { return m_databaseUrl; }
     HostShell& shell();
     SqlService& sql();
     ProcessControl& processControl();
@@ -81,6 +84,7 @@ Q_SIGNALS:
 
 private:
     QString m_configDirectory;
+    QString m_databaseUrl = QString::fromLatin1(AppConfig::databaseUrl);
     std::vector<std::unique_ptr<HostService>> m_services;
     std::unique_ptr<HostShell> m_shell;
     StartupHook m_startupHook;

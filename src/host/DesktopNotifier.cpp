@@ -37,7 +37,7 @@ DesktopNotifier::DesktopNotifier(Shell& shell, QDBusConnection bus, QObject* par
                   SLOT(onClosed(uint, uint)));
 }
 
-void DesktopNotifier::play() {
+void DesktopNotifier::notify() {
     if (m_windowActive())
         return;
     if (!m_bus.isConnected()) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/common/RingTone.h"
-
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
@@ -16,7 +14,7 @@ class Shell;
 // session bus) that the focus time is up, when no window of the application is active to show it.
 // The notification's actions bring up the main window. Without a service on the bus nothing is shown
 // and one diagnostic line is logged.
-class DesktopNotifier final : public QObject, public RingTone {
+class DesktopNotifier final : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* summary = "番茄时钟";
@@ -26,7 +24,7 @@ public:
     DesktopNotifier(Shell& shell, QDBusConnection bus, QObject* parent = nullptr);
 
     // The session turned overdue: notifies unless a window of the application is active.
-    void play() override;
+    void notify();
 
     // Whether a window of the application is active; the application's active window by default.
     void setWindowActiveCheck(std::function<bool()> check) { m_windowActive = std::move(check); }

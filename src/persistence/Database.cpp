@@ -6,20 +6,6 @@
 
 namespace rz {
 
-QVariant SqlRow::value(QStringView column) const {
-    for (const auto& [name, value] : m_cells)
-        if (name == column)
-            return value;
-    return {};
-}
-
-bool SqlRow::contains(QStringView column) const {
-    for (const auto& cell : m_cells)
-        if (cell.first == column)
-            return true;
-    return false;
-}
-
 Database::~Database() {
     close();
 }

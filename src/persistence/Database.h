@@ -1,38 +1,16 @@
 #pragma once
 
 #include "persistence/SqlError.h"
+#include "persistence/SqlValues.h"
 
 #include <QString>
 #include <QVariant>
 #include <utility>
-#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace rz {
-
-// One row of a select: column names with their values, in the statement's column order.
-class SqlRow {
-public:
-    void append(QString column, QVariant value) { m_cells.emplace_back(std::move(column), std::move(value)); }
-    // The value of a column, or an invalid QVariant when there is no such column.
-    QVariant value(QStringView column) const;
-    bool contains(QStringView column) const;
-    int size() const { return static_cast<int>(m_cells.size()); }
-    const std::vector<std::pair<QString, QVariant>>& cells() const { return m_cells; }
-
-private:
-    std::vector<std::pair<QString, QVariant>> m_cells;
-};
-
-using SqlRows = std::vector<SqlRow>;
-using SqlValues = QVariantList;
-
-struct ExecResult {
-    qint64 rowsAffected = 0;
-    qint64 lastInsertId = 0;
-};
 
 // A single SQLite connection. Statements bind numbered parameters $1, $2, … by name, so a number may
 // occur several times. A null QVariant binds NULL, a bool binds 1 or 0. Throws SqlError on failure.

@@ -8,49 +8,7 @@
 
 namespace rz {
 
-namespace {
-
-// Days since 1970-01-01 of a proleptic Gregorian date.
-qint64 daysFromCivil(qint64 y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const qint64 era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<qint64>(doe) - 719468;
-}
-
-// The stored form "YYYY-MM-DDTHH:MM:SS.mmmZ" read without allocating; statistics parse every start
-// of a long history. Only this form is accepted, as the range reads compare exactly these texts, so
-// every statistic agrees on which day a start lies.
-std::optional<qint64> parseStoredInstant(const char* t, int length) {
-    auto digits = [t](int at, int count) {
-        int v = 0;
-        for (int i = at; i < at + count; ++i) {
-            if (t[i] < '0' || t[i] > '9')
-                return -1;
-            v = v * 10 + (t[i] - '0');
-        }
-        return v;
-    };
-    if (length == 24 && t[4] == '-' && t[7] == '-' && t[10] == 'T' && t[13] == ':' && t[16] == ':' &&
-        t[19] == '.' && t[23] == 'Z') {
-        const int y = digits(0, 4), mo = digits(5, 2), d = digits(8, 2), h = digits(11, 2),
-                  mi = digits(14, 2), s = digits(17, 2), ms = digits(20, 3);
-        static constexpr int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-        if (y >= 0 && mo >= 1 && mo <= 12 && d >= 1 && d <= monthDays[mo - 1] &&
-            (mo != 2 || d < 29 || leap) && h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 && s < 60 &&
-            ms >= 0)
-            return ((daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 24 + h) * 60 +
-                    mi) *
-                       60000 +
-                   s * 1000 + ms;
-    }
-    return std::nullopt;
-}
-
-} // namespace
+namespace {} // namespace
 
 SqliteStore::SqliteStore(SqlService& service, const Clock& clock, QString url)
     : m_service(service), m_clock(clock), m_url(std::move(url)) {}
@@ -351,7 +309,8 @@ std::vector<qint64> SqliteStore::listCompletedSessionStartMs() {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         if (!text)
             continue;
-        if (auto ms = parseStoredInstant(text, sqlite3_column_bytes(stmt, 0)))
+        if (auto ms = msFromStoredInstant(
+                std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)))))
             out.push_back(*ms);
     }
     if (rc != SQLITE_DONE) {

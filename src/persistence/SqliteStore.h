@@ -13,7 +13,8 @@ class SqlService;
 // single connection. Must be used on the SQL thread.
 class SqliteStore final : public DataStore {
 public:
-    SqliteStore(SqlService& service, const Clock& clock, QString url = QStringLiteral("sqlite:zazazuv.db"));
+    // url: the database's address at the service ("sqlite:<file name>"), given by the host's configuration.
+    SqliteStore(SqlService& service, const Clock& clock, QString url);
 
     QString mode() const override { return QStringLiteral("sqlite"); }
 

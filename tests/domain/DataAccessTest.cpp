@@ -12,7 +12,7 @@ using namespace rz;
 TEST(DataAccess, ResultsArriveOnTheCallersThreadInRequestOrder) {
     test::StoreFixture f;
     SeededRandom random(1);
-    DataAccess access(*f.service, f.clock, random);
+    DataAccess access(*f.service, QString::fromLatin1(AppConfig::databaseUrl), f.clock, random);
     QObject receiver;
     std::vector<int> order;
     for (int i = 0; i < 20; ++i)
@@ -33,7 +33,7 @@ TEST(DataAccess, ResultsArriveOnTheCallersThreadInRequestOrder) {
 TEST(DataAccess, AnErrorCarriesItsMessageText) {
     test::StoreFixture f;
     SeededRandom random(1);
-    DataAccess access(*f.service, f.clock, random);
+    DataAccess access(*f.service, QString::fromLatin1(AppConfig::databaseUrl), f.clock, random);
     QObject receiver;
     QString error;
     access.run(
@@ -47,7 +47,7 @@ TEST(DataAccess, AnErrorCarriesItsMessageText) {
 TEST(DataAccess, AReceiverThatIsGoneGetsNothing) {
     test::StoreFixture f;
     SeededRandom random(1);
-    DataAccess access(*f.service, f.clock, random);
+    DataAccess access(*f.service, QString::fromLatin1(AppConfig::databaseUrl), f.clock, random);
     auto* receiver = new QObject;
     bool called = false;
     std::atomic<bool> release{false};

@@ -1,5 +1,6 @@
 #include "domain/Statistics.h"
 #include "DomainFixture.h"
+#include "core/Instant.h"
 
 #include <gtest/gtest.h>
 
@@ -72,4 +73,15 @@ TEST_F(StatisticsTest, UnreadableStartsCountButLieOnNoDay) {
     EXPECT_EQ(run(countTotalPomodoros), 3);
     EXPECT_EQ(run(computeStreakDays), 1);
     EXPECT_EQ(records(1), (std::vector<DailyRecord>{{"2024-05-01", 1}}));
+}
+
+TEST(StoredInstantTest, OnlyTheExactStoredFormIsRead) {
+    for (const char* valid : {"2024-05-01T08:30:00.000Z", "2024-02-29T23:59:59.999Z",
+                              "1970-01-01T00:00:00.000Z", "2000-02-29T12:00:00.001Z"})
+        EXPECT_EQ(msFromStoredInstant(valid), msFromInstant(QString::fromLatin1(valid))) << valid;
+    for (const char* other :
+         {"", "garbage", "2024-05-01", "2024-05-01T08:30:00Z", "2024-05-01T08:30:00.000+00:00",
+          "2023-02-29T08:30:00.000Z", "1900-02-29T08:30:00.000Z", "2024-05-01T24:00:00.000Z",
+          "2024-13-01T08:30:00.000Z", "2024-05-01T08:60:00.000Z", "2024-05-0aT08:30:00.000Z"})
+        EXPECT_EQ(msFromStoredInstant(other), std::nullopt) << other;
 }

@@ -163,7 +163,7 @@ TEST_F(DesktopNotifierTest, EitherActionShowsTheMainWindow) {
     QSignalSpy notified(notifier.get(), &DesktopNotifier::notified);
     for (const QString& action : {QStringLiteral("default"), QStringLiteral("open_main")}) {
         main->hide();
-        notifier->play();
+        notifier->notify();
         ASSERT_TRUE(test::waitUntil([&] { return !notified.isEmpty(); }, 20000));
         const uint id = notified.takeFirst().at(0).toUInt();
         QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
@@ -188,7 +188,7 @@ TEST_F(DesktopNotifierTest, WithoutAServiceNothingButOneLogLine) {
     QSignalSpy failed(notifier.get(), &DesktopNotifier::failed);
     notShownLines = 0;
     const auto previous = qInstallMessageHandler(countNotShown);
-    notifier->play();
+    notifier->notify();
     // Polled, not waited on: an earlier test of this program may have asked the event loop to quit.
     const bool reported = test::waitUntil([&] { return !failed.isEmpty(); }, 20000);
     qInstallMessageHandler(previous);

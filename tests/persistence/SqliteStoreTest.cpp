@@ -94,7 +94,7 @@ TEST_F(SqliteStoreTest, StrayThoughtOrderIsLeftAloneWhenSingleOrAlreadyOrdered) 
 TEST_F(SqliteStoreTest, MissingColumnsAreRepaired) {
     // A database whose tables were made by hand, without the later columns and without bookkeeping.
     service = std::make_unique<SqlService>(dir.path(), std::vector<Migration>{});
-    store = std::make_unique<SqliteStore>(*service, clock);
+    store = std::make_unique<SqliteStore>(*service, clock, QString::fromLatin1(AppConfig::databaseUrl));
     exec(QStringLiteral(
         "CREATE TABLE pomodoro_sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, start_time TEXT NOT "
         "NULL, end_time TEXT, duration_minutes INTEGER NOT NULL DEFAULT 25, completed INTEGER NOT "
@@ -231,7 +231,7 @@ TEST_F(SqliteStoreTest, TheDatabaseRefusesAnUnknownInterruptionType) {
 TEST_F(SqliteStoreTest, AFailedOpenKeepsFailingWithTheSameErrorUntilDisposed) {
     service = std::make_unique<SqlService>(
         dir.path(), std::vector<Migration>{{1, QStringLiteral("broken"), QStringLiteral("NOT SQL"), {}}});
-    store = std::make_unique<SqliteStore>(*service, clock);
+    store = std::make_unique<SqliteStore>(*service, clock, QString::fromLatin1(AppConfig::databaseUrl));
     QString first;
     onSql([&] {
         try {

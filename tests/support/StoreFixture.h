@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "persistence/SqlService.h"
 #include "persistence/SqliteStore.h"
@@ -16,7 +17,8 @@ public:
     StoreFixture()
         : clock(ms("2024-05-01T08:30:00.000Z")),
           service(std::make_unique<SqlService>(dir.path(), appMigrations())),
-          store(std::make_unique<SqliteStore>(*service, clock)) {}
+          store(std::make_unique<SqliteStore>(*service, clock, QString::fromLatin1(AppConfig::databaseUrl))) {
+    }
 
     template <class F> auto onSql(F&& f) { return service->runSync(std::forward<F>(f)); }
     Database& db() {

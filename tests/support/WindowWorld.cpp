@@ -1,5 +1,6 @@
 #include "support/WindowWorld.h"
 
+#include "core/AppPaths.h"
 #include "persistence/Migrations.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,9 @@ WindowWorld::WindowWorld()
     : clock(QDateTime(QDate(2026, 5, 13), QTime(9, 30), QTimeZone("Asia/Shanghai")).toMSecsSinceEpoch(),
             QTimeZone("Asia/Shanghai")) {
     sql = std::make_unique<SqlService>(dir.path(), appMigrations());
-    context.reset(new AppContext{shell, *sql, clock, random, dir.path()});
-    access = std::make_unique<DataAccess>(*sql, clock, random);
+    context.reset(
+        new AppContext{shell, *sql, clock, random, dir.path(), QString::fromLatin1(AppConfig::databaseUrl)});
+    access = std::make_unique<DataAccess>(*sql, QString::fromLatin1(AppConfig::databaseUrl), clock, random);
 }
 
 WindowWorld::~WindowWorld() {

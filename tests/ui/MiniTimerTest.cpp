@@ -89,7 +89,7 @@ protected:
     // Past the planned end of a 25-minute session started at the test's start instant.
     void runPastTheEnd() { clock.advanceMs(26 * 60000); }
     template <class F> auto onSql(F op) {
-        DataAccess access(sql, clock, random);
+        DataAccess access(sql, QString::fromLatin1(AppConfig::databaseUrl), clock, random);
         return access.runSync(op);
     }
 
@@ -99,7 +99,7 @@ protected:
     SqlService sql{dir.path(), appMigrations()};
     HostShell host{sql};
     test::FakeShell shell{&host}; // the real shell, with the drag requests counted
-    AppContext ctx{shell, sql, clock, random, dir.path()};
+    AppContext ctx{shell, sql, clock, random, dir.path(), QString::fromLatin1(AppConfig::databaseUrl)};
 };
 
 } // namespace

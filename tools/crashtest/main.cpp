@@ -45,7 +45,7 @@ void report(const QByteArray& line) {
 // Everyday use, as fast as it goes, reporting each operation once it has returned.
 int childOperations(const QString& dir, quint64 seed) {
     SqlService service(dir, appMigrations());
-    SqliteStore store(service, SystemClock::instance());
+    SqliteStore store(service, SystemClock::instance(), url);
     SeededRandom random(seed);
     DomainContext ctx{store, SystemClock::instance(), random};
     std::mt19937_64 pick(seed);
@@ -123,7 +123,7 @@ int childOperations(const QString& dir, quint64 seed) {
 // Opens a (large, old) database as the application does: migrations, then the store's repairs.
 int childMigrate(const QString& dir) {
     SqlService service(dir, appMigrations());
-    SqliteStore store(service, SystemClock::instance());
+    SqliteStore store(service, SystemClock::instance(), url);
     report("ready");
     service.runSync([&] { store.ensureInitialized(); });
     report("migrated");
@@ -227,7 +227,7 @@ void checkFile(const QString& path, const QList<QByteArray>& reported, Check& ch
 void checkStarts(const QString& dir, Check& check) {
     try {
         SqlService service(dir, appMigrations());
-        SqliteStore store(service, SystemClock::instance());
+        SqliteStore store(service, SystemClock::instance(), url);
         service.runSync([&] { store.ensureInitialized(); });
         const qint64 version = service.runSync([&] { return appliedVersion(store.database()); });
         check.expect(version == 4, QStringLiteral("start-up left version %1").arg(version));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/Database.h"
+#include "persistence/SqlValues.h"
 
 #include <QIcon>
 #include <QString>

@@ -12,7 +12,7 @@ class SqlService;
 class Updater;
 
 // What every window of the application is built with. Each window makes its own DataAccess (its own
-// store) from `sql`, `clock` and `random`.
+// store) from `sql`, `databaseUrl`, `clock` and `random`.
 struct AppContext {
     Shell& shell;
     SqlService& sql;
@@ -20,6 +20,8 @@ struct AppContext {
     Random& random;
     // The configuration directory: the database and the UI preference file live there.
     QString configDirectory;
+    // The database's address at the SQL service, from the host's configuration.
+    QString databaseUrl;
     // The host's updater; null where there is none (tests, snapshots): checks then end "unsupported".
     Updater* updater = nullptr;
 };

@@ -135,7 +135,7 @@ MiniTimerWindow::MiniTimerWindow(AppContext& ctx, RingTone* ring, QWidget* paren
     setObjectName(QStringLiteral("miniTimerWindow"));
     setWindowTitle(QString::fromLatin1(AppConfig::productName));
     setAutoFillBackground(false);
-    m_access = new DataAccess(ctx.sql, ctx.clock, ctx.random, this);
+    m_access = new DataAccess(ctx.sql, ctx.databaseUrl, ctx.clock, ctx.random, this);
     if (!ring)
         ring = m_player = new RingTonePlayer(this);
     m_controller =

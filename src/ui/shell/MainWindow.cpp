@@ -55,7 +55,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ct
     setPalette(pal);
     setFont(Theme::font(14));
 
-    m_access = new DataAccess(ctx.sql, ctx.clock, ctx.random, this);
+    m_access = new DataAccess(ctx.sql, ctx.databaseUrl, ctx.clock, ctx.random, this);
     m_player = new RingTonePlayer(this);
     m_tone = std::make_unique<ToneSwitch>(m_player);
     m_updates = new UpdateFlow(ctx.updater, ctx.clock, QString::fromLatin1(AppConfig::mainWindowLabel), this);

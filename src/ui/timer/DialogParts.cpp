@@ -1,0 +1,41 @@
+#include "ui/timer/DialogParts.h"
+
+#include "ui/common/ModalOverlay.h"
+
+#include <QLabel>
+#include <QPainter>
+
+namespace rz::TimerDialogs {
+
+QLabel* text(const QString& s, QWidget* parent, int px, int weight, const QColor& color) {
+    auto* label = new QLabel(s, parent);
+    label->setFont(Theme::font(px, weight));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    Theme::setTextColor(label, color);
+    return label;
+}
+
+QLabel* pill(const QString& s, QWidget* parent, const QColor& fg, const QColor& bg) {
+    auto* label = new QLabel(s, parent);
+    label->setFont(Theme::font(13, QFont::DemiBold));
+    label->setStyleSheet(QStringLiteral("color:%1;background:%2;border-radius:12px;padding:4px 12px;")
+                             .arg(fg.name(), bg.name()));
+    return label;
+}
+
+PillButton* footerButton(ModalOverlay* o, const QString& label, PillButton::Kind kind, const QString& name) {
+    auto* b = new PillButton(label, kind, o->panel());
+    b->setObjectName(name);
+    return b;
+}
+
+void SoftBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(m_chosen ? Theme::softBrand : Theme::background);
+    p.setPen(m_chosen ? QPen(Theme::brand, 2) : Qt::NoPen);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
+}
+
+} // namespace rz::TimerDialogs
