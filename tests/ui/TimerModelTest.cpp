@@ -22,8 +22,8 @@ TodaySnapshot withRunning(const SessionRecord& s) {
     return snap;
 }
 
-// Quarter pixels of the ring at a device pixel ratio of 1.
-constexpr double RING_STEPS_AT_1X = timer::RING_CIRCUMFERENCE * 4;
+// Whole pixels of the ring at a device pixel ratio of 1.
+constexpr double RING_STEPS_AT_1X = timer::RING_CIRCUMFERENCE;
 
 } // namespace
 

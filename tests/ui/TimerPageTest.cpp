@@ -259,7 +259,7 @@ TEST(RingBlockRepaint, RepaintsOnlyWhenSomethingVisibleChanges) {
     d.progress = 1.0 / 3;
     ring.setDisplay(d, -1);
     const int before = ring.repaintRequests();
-    // A frame later the arc has moved by far less than a quarter pixel and the text is the same.
+    // A frame later the arc has moved by far less than a pixel and the text is the same.
     d.progress += 16.0 / 1500000;
     ring.setDisplay(d, -1);
     EXPECT_EQ(ring.repaintRequests(), before);

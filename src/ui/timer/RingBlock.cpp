@@ -44,7 +44,7 @@ void RingBlock::setDisplay(const TimerDisplay& d, qint64 msIntoOverdue) {
     const bool overdue = d.phase == TimerPhase::Overdue && !d.restoring;
     const QString overtime = overdue && d.overtimeText ? *d.overtimeText : QString();
     const bool dim = overdue && blinkDimmed(msIntoOverdue);
-    // Whole pixels of bounce and quarter device pixels of arc are the smallest changes worth a frame.
+    // Whole pixels of bounce and whole device pixels of arc are the smallest changes worth a frame.
     const double offset = overdue ? std::round(bounceOffsetAt(msIntoOverdue)) : 0;
     const double progress = d.restoring ? 0 : d.progress;
     const long units = std::lround(progress * arcSteps(devicePixelRatioF()));

@@ -9,7 +9,7 @@ namespace rz {
 
 // The 200 × 200 progress ring with the time texts over its centre. While overdue the time blinks and the
 // whole block bounces; both are drawn inside the widget, so nothing around it is laid out again. It
-// repaints only when something visible changes (a quarter pixel of arc, a text, the blink, the bounce).
+// repaints only when something visible changes (a device pixel of arc, a text, the blink, the bounce).
 class RingBlock : public QWidget {
     Q_OBJECT
 public:
@@ -23,10 +23,10 @@ public:
     double bounceOffset() const { return m_offset; }
     int repaintRequests() const { return m_repaints; }
 
-    // The steps the arc is drawn in: quarter device pixels of the circumference.
-    static double arcSteps(qreal devicePixelRatio) {
-        return timer::RING_CIRCUMFERENCE * 4 * devicePixelRatio;
-    }
+    // The steps the arc is drawn in between two seconds: whole device pixels of the circumference.
+    // Every repaint (each second shown) draws the arc at the exact progress, so the end never lags
+    // by a pixel; a 25-minute ring then wakes about 1.4 times a second at 1x.
+    static double arcSteps(qreal devicePixelRatio) { return timer::RING_CIRCUMFERENCE * devicePixelRatio; }
     // How long the face looks the same from `nowMs`: to the next second shown or the next arc step;
     // 0 while overdue, where the blink and the bounce move every frame.
     static qint64 msToNextChange(const RunningSessionView& session, qint64 nowMs, qreal devicePixelRatio);

@@ -192,7 +192,7 @@ void TimerPage::onTick() {
     const auto& session = m_controller->model().session();
     const qint64 now = m_controller->nowMs();
     const qint64 intoOverdue = session ? now - session->endMs() : -1;
-    // Most frames change nothing visible: the second shown, a quarter pixel of arc (or, overdue, the
+    // Most frames change nothing visible: the second shown, a device pixel of arc (or, overdue, the
     // blink and bounce) decide whether the texts are formatted and the ring asked to repaint at all.
     if (session && !m_controller->isRestoring()) {
         const bool overdue = intoOverdue >= 0;
