@@ -17,24 +17,12 @@
 
 namespace rz {
 
-namespace {
-
-// The overdue notice the timer views follow, told through the desktop's notification service.
-class DesktopOverdueNotice final : public QObject, public RingTone {
-public:
-    explicit DesktopOverdueNotice(DesktopNotifier* notifier) : QObject(notifier), m_notifier(notifier) {}
-    void play() override { m_notifier->notify(); }
-
-private:
-    DesktopNotifier* m_notifier;
-};
-
-} // namespace
-
 int runRororoz(int& argc, char** argv, const std::function<void(QWidget&)>& onMainWindow) {
     SystemRandom random;
     // What every window is built with; made once the services exist and kept until the windows are gone.
     std::unique_ptr<AppContext> context;
+    // The desktop notifier as the timer views' overdue notice; unset when the notifier goes.
+    std::unique_ptr<RingToneFunction> overdueNotice;
     return runHost(argc, argv, [&](AppHost& host) {
         host.setWarmUp([] { MainWindow::warmUp(*qApp); });
         host.setMainWindowFactory([&](AppHost& h) -> QWidget* {
@@ -43,9 +31,9 @@ int runRororoz(int& argc, char** argv, const std::function<void(QWidget&)>& onMa
                                                         h.configDirectory(), h.databaseUrl(), h.updater()});
             // A session that turns overdue while no window is active is also announced on the desktop.
             auto* notifier = new DesktopNotifier(h.shell(), QDBusConnection::sessionBus(), &h);
-            auto* notice = new DesktopOverdueNotice(notifier);
-            setOverdueNotice(notice);
-            QObject::connect(notice, &QObject::destroyed, [] { setOverdueNotice(nullptr); });
+            overdueNotice = std::make_unique<RingToneFunction>([notifier] { notifier->notify(); });
+            setOverdueNotice(overdueNotice.get());
+            QObject::connect(notifier, &QObject::destroyed, [] { setOverdueNotice(nullptr); });
             auto* window = new MainWindow(*context);
             if (onMainWindow)
                 onMainWindow(*window);

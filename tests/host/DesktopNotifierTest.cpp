@@ -3,6 +3,7 @@
 #include "host/AppHost.h"
 #include "support/TestSupport.h"
 #include "ui/common/AppContext.h"
+#include "ui/common/RingTone.h"
 #include "ui/timer/OverdueNotice.h"
 
 #include <QApplication>
@@ -87,7 +88,8 @@ protected:
         notifier = std::make_unique<DesktopNotifier>(host.shell(), *appBus);
         // Windows of other tests in this program may still count as active; this one decides alone.
         notifier->setWindowActiveCheck([] { return false; });
-        setOverdueNotice(notifier.get());
+        notice = std::make_unique<RingToneFunction>([this] { notifier->notify(); });
+        setOverdueNotice(notice.get());
     }
     void TearDown() override {
         setOverdueNotice(nullptr);
@@ -110,6 +112,7 @@ protected:
     AppHost host{dir.path()};
     QWidget* main = nullptr;
     std::unique_ptr<DesktopNotifier> notifier;
+    std::unique_ptr<RingToneFunction> notice;
 };
 
 } // namespace

@@ -225,6 +225,27 @@ TEST_F(TimerPageTest, ShowThoughtsCommandOpensTheThoughtList) {
     EXPECT_TRUE(find<QLabel>("thoughtListEmpty")->isVisible());
 }
 
+TEST_F(TimerPageTest, TheDayCardStaysInSightAtTheMinimumSizeAndGoesBelowBothColumnsWhenThereIsRoom) {
+    openWindow();
+    auto* dayCard = find<QWidget>("dayCard");
+    ASSERT_TRUE(dayCard);
+    const auto inSight = [&] {
+        const QWidget* view = page()->parentWidget();
+        const QRect card(dayCard->mapTo(view, QPoint(0, 0)), dayCard->size());
+        return view->rect().contains(card);
+    };
+    for (const QSize size : {QSize(960, 640), QSize(1280, 860), QSize(960, 640)}) {
+        window->resize(size);
+        ASSERT_TRUE(waitFor([&] { return window->size() == size; }));
+        QCoreApplication::processEvents();
+        const bool small = size.height() < 700;
+        EXPECT_EQ(page()->dayCardInLeftColumn(), small) << size.height();
+        EXPECT_TRUE(inSight()) << size.height();
+        if (!small) // below both columns: under the side panel's bottom edge
+            EXPECT_GT(dayCard->y(), find<QWidget>("timerCard")->geometry().bottom());
+    }
+}
+
 TEST(BonusHint, FollowsTheCountOfSessionsDoneToday) {
     const struct {
         int count;

@@ -38,7 +38,7 @@ TimerPage::TimerPage(DataAccess& access, RingTone& ring, const QString& preferen
             return RingBlock::msToNextChange(*session, m_controller->nowMs(), devicePixelRatioF());
         });
 
-    auto* page = new QVBoxLayout(this);
+    auto* page = m_pageLayout = new QVBoxLayout(this);
     page->setContentsMargins(32, 28, 32, 32);
     page->setSpacing(18);
 
@@ -54,12 +54,14 @@ TimerPage::TimerPage(DataAccess& access, RingTone& ring, const QString& preferen
     header->addWidget(title);
     header->addWidget(subtitle);
     page->addLayout(header);
+    m_header = header;
 
     auto* columns = new QHBoxLayout;
     columns->setSpacing(18);
 
     // The timer card.
     auto* timerCard = new Card(this);
+    m_timerCard = timerCard;
     timerCard->setObjectName(QStringLiteral("timerCard"));
     timerCard->setMinimumWidth(360);
     auto* card = new QVBoxLayout(timerCard);
@@ -105,7 +107,10 @@ TimerPage::TimerPage(DataAccess& access, RingTone& ring, const QString& preferen
     card->addSpacing(4);
     card->addWidget(m_actions);
     card->addStretch(1);
-    columns->addWidget(timerCard, 1);
+    m_leftColumn = new QVBoxLayout;
+    m_leftColumn->setSpacing(18);
+    m_leftColumn->addWidget(timerCard, 1);
+    columns->addLayout(m_leftColumn, 1);
 
     m_side = new SidePanel(*m_controller, this);
     columns->addWidget(m_side, 0, Qt::AlignTop);
@@ -114,6 +119,7 @@ TimerPage::TimerPage(DataAccess& access, RingTone& ring, const QString& preferen
 
     // The day card.
     auto* dayCard = new Card(this);
+    m_dayCard = dayCard;
     dayCard->setObjectName(QStringLiteral("dayCard"));
     auto* day = new QHBoxLayout(dayCard);
     day->setContentsMargins(Card::shadowMargin + 22, 14, Card::shadowMargin + 22, 18);
@@ -171,6 +177,40 @@ TimerPage::~TimerPage() {
          {m_interruption.data(), m_reward.data(), m_thoughts.data(), m_petSelection.data(), m_newEgg.data()})
         if (o)
             o->deleteLater();
+}
+
+bool TimerPage::dayCardInLeftColumn() const {
+    return m_leftColumn->indexOf(m_dayCard) >= 0;
+}
+
+void TimerPage::placeDayCard() {
+    // Below both columns where the page's view has room for it, else under the timer card, which is
+    // shorter than the side panel: at the window's minimum size the card then stays in sight.
+    const QWidget* view = parentWidget() ? parentWidget() : this;
+    const QMargins m = m_pageLayout->contentsMargins();
+    const int columns = std::max(m_side->sizeHint().height(), m_timerCard->minimumSizeHint().height());
+    const int needed = m.top() + m_header->sizeHint().height() + columns + m_dayCard->sizeHint().height() +
+                       2 * m_pageLayout->spacing() + m.bottom();
+    const bool left = view->height() < needed;
+    if (left == dayCardInLeftColumn())
+        return;
+    if (left) {
+        m_pageLayout->removeWidget(m_dayCard);
+        m_leftColumn->addWidget(m_dayCard);
+    } else {
+        m_leftColumn->removeWidget(m_dayCard);
+        m_pageLayout->insertWidget(m_pageLayout->indexOf(m_header) + 2, m_dayCard);
+    }
+}
+
+void TimerPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeDayCard();
+}
+
+void TimerPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placeDayCard();
 }
 
 void TimerPage::track(QPointer<ModalOverlay>& slot, ModalOverlay* dialog) {

@@ -8,6 +8,7 @@
 #include <tuple>
 
 class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 
 namespace rz {
@@ -42,10 +43,19 @@ public:
     RingBlock* ringBlock() const { return m_ring; }
     FrameClock* frameClock() const { return m_frames; }
 
+    // Whether the day card sits under the timer card because the page's view is too short to show it
+    // below both columns.
+    bool dayCardInLeftColumn() const;
+
 public Q_SLOTS:
     void openThoughtList();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void placeDayCard();
     void refresh();
     void onTick();
     void rebuildActions();
@@ -64,6 +74,11 @@ private:
     QWidget* m_actions;
     QHBoxLayout* m_actionLayout;
     SidePanel* m_side;
+    QVBoxLayout* m_pageLayout;
+    QLayout* m_header;
+    QVBoxLayout* m_leftColumn;
+    QWidget* m_timerCard;
+    QWidget* m_dayCard;
     QLabel* m_day;
     QLabel* m_hint;
     QString m_actionsKey;
