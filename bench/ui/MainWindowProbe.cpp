@@ -16,6 +16,7 @@
 #include "FirstPaint.h"
 #include "support/WindowWorld.h"
 
+#include "core/AppPaths.h"
 #include "domain/FocusSessions.h"
 #include "domain/PetGrowth.h"
 #include "habitat/scene/HabitatView.h"
@@ -126,7 +127,8 @@ int main(int argc, char** argv) {
             rz::startFocusSession(ctx, 25);
         });
     }
-    rz::AppContext context{env.shell, *env.sql, rz::SystemClock::instance(), env.random, env.dir.path()};
+    rz::AppContext context{env.shell,  *env.sql,       rz::SystemClock::instance(),
+                           env.random, env.dir.path(), QString::fromLatin1(rz::AppConfig::databaseUrl)};
     SilentTone tone;
     rz::MainWindow window(context);
     window.setRingTone(&tone);
