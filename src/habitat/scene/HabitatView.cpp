@@ -18,6 +18,8 @@ namespace {
 const QRectF kDesignRect(0, 0, HabitatScene::DESIGN_WIDTH, HabitatScene::DESIGN_HEIGHT);
 // A frame after a stall (a busy machine, a debugger) is not allowed to leap further than this.
 constexpr double kLongestFrame = 10.0;
+// Up to this many pets a frame repaints one rectangle around every change.
+constexpr size_t kFewPets = 12;
 // Behind the garden picture's soft edge inside the design space.
 const QColor kGroundColor(0x8C, 0xB8, 0x6A);
 } // namespace
@@ -123,6 +125,12 @@ void HabitatView::spawnPets() {
     m_spawnQueued = false;
     m_spawned = true;
     m_scene->spawn(*m_db);
+    // A few pets: one rectangle around what changed is repainted per frame, which is cheaper than
+    // clipping to the several small ones (Qt then blends span by span on its thread pool). Many pets:
+    // that rectangle would be most of the garden, so only the changed areas are repainted.
+    setViewportUpdateMode(m_scene->unitManager().spawned_units().size() <= kFewPets
+                              ? BoundingRectViewportUpdate
+                              : MinimalViewportUpdate);
     refreshAccessibleText();
     m_clock.invalidate();
     schedule();
