@@ -65,6 +65,16 @@ QString fieldStyleSheet(int radius) {
         .arg(text.name(), brand.name(), mutedText.name());
 }
 
+QScrollArea* verticalScrollArea(QWidget* parent, const QString& objectName) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(objectName);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    useSlimScrollBars(scroll);
+    return scroll;
+}
+
 void useSlimScrollBars(QAbstractScrollArea* area) {
     static const QString sheet =
         QStringLiteral("QScrollBar:vertical{background:transparent;width:8px;margin:4px 2px 4px 0;}"

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAbstractScrollArea;
+class QScrollArea;
 class QApplication;
 class QWidget;
 
@@ -37,6 +38,8 @@ void setTextColor(QWidget* widget, const QColor& color);
 QString fieldStyleSheet(int radius = 12);
 // Slim warm scroll bars (a rounded sand handle, no arrows) on a scroll area.
 void useSlimScrollBars(QAbstractScrollArea* area);
+// A frameless scroll area that resizes its content and scrolls only vertically, with slim bars.
+QScrollArea* verticalScrollArea(QWidget* parent, const QString& objectName);
 // Font, palette and the few style sheet rules of the whole application.
 void apply(QApplication& app);
 } // namespace Theme

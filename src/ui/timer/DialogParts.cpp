@@ -2,6 +2,7 @@
 
 #include "ui/common/ModalOverlay.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
@@ -28,6 +29,14 @@ PillButton* footerButton(ModalOverlay* o, const QString& label, PillButton::Kind
     auto* b = new PillButton(label, kind, o->panel());
     b->setObjectName(name);
     return b;
+}
+
+void addPillHeader(ModalOverlay* o, QLabel* pill, const QString& closeName) {
+    auto* top = new QHBoxLayout;
+    top->addWidget(pill, 0, Qt::AlignLeft);
+    top->addStretch(1);
+    top->addWidget(o->makeCloseButton(closeName));
+    o->body()->addLayout(top);
 }
 
 void SoftBox::paintEvent(QPaintEvent*) {

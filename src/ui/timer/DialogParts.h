@@ -22,6 +22,8 @@ QLabel* text(const QString& s, QWidget* parent, int px, int weight = QFont::Norm
              const QColor& color = Theme::text);
 // A small rounded label ("✓ 番茄完成", "新蛋加入").
 QLabel* pill(const QString& s, QWidget* parent, const QColor& fg, const QColor& bg);
+// The dialog's top row: a pill at the left, the close button at the right.
+void addPillHeader(ModalOverlay* o, QLabel* pill, const QString& closeName);
 // A button of a dialog's footer, named for tests and tools.
 PillButton* footerButton(ModalOverlay* o, const QString& label, PillButton::Kind kind, const QString& name);
 

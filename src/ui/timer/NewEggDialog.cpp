@@ -6,21 +6,16 @@
 #include "ui/common/Theme.h"
 #include "ui/timer/DialogParts.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace rz::TimerDialogs {
 
 ModalOverlay* newEgg(QWidget* host, const QString& petName, const QString& picture) {
     auto* o = new ModalOverlay(host, QStringLiteral("newEggDialog"), 380);
-    auto* top = new QHBoxLayout;
     auto* badge = pill(QStringLiteral("新蛋加入"), o->panel(), Theme::brand, Theme::softBrand);
     badge->setObjectName(QStringLiteral("newEggPill"));
-    top->addWidget(badge, 0, Qt::AlignLeft);
-    top->addStretch(1);
-    auto* close = o->makeCloseButton(QStringLiteral("newEggDialogClose"));
-    top->addWidget(close);
-    o->body()->addLayout(top);
+    addPillHeader(o, badge, QStringLiteral("newEggDialogClose"));
     if (!picture.isEmpty()) {
         auto* egg = new QLabel(o->panel());
         egg->setObjectName(QStringLiteral("newEggPicture"));

@@ -76,12 +76,7 @@ ModalOverlay* petSelection(QWidget* host, TimerController& controller) {
     o->body()->addWidget(intro);
     // Any number of pets (a converted database may hold many): the grid scrolls inside the dialog.
     o->setMaximumPanelHeight(620);
-    auto* scroll = new QScrollArea(o->panel());
-    scroll->setObjectName(QStringLiteral("petSelectionScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Theme::useSlimScrollBars(scroll);
+    auto* scroll = Theme::verticalScrollArea(o->panel(), QStringLiteral("petSelectionScroll"));
     auto* gridHolder = new QWidget;
     auto* grid = new QGridLayout(gridHolder);
     grid->setContentsMargins(0, 4, 10, 4);

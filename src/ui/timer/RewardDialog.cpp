@@ -21,15 +21,10 @@ ModalOverlay* reward(QWidget* host, int xp, bool early, const std::optional<PetR
     auto* o = new ModalOverlay(host, QStringLiteral("rewardDialog"), 440);
     QWidget* panel = o->panel();
     const QString name = pet && !pet->name.isEmpty() ? pet->name : QStringLiteral("宠物");
-    auto* top = new QHBoxLayout;
     auto* status = pill(early ? QStringLiteral("✓ 提前完成") : QStringLiteral("✓ 番茄完成"), panel,
                         Theme::success, QColor(0xE7, 0xF1, 0xE4));
     status->setObjectName(QStringLiteral("rewardStatus"));
-    top->addWidget(status, 0, Qt::AlignLeft);
-    top->addStretch(1);
-    auto* close = o->makeCloseButton(QStringLiteral("rewardDialogClose"));
-    top->addWidget(close);
-    o->body()->addLayout(top);
+    addPillHeader(o, status, QStringLiteral("rewardDialogClose"));
 
     auto* icon = new EmojiPicture(early ? Emoji::Bolt : Emoji::PartyPopper, 64, panel);
     icon->setObjectName(QStringLiteral("rewardIcon"));

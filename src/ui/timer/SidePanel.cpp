@@ -135,12 +135,7 @@ SidePanel::SidePanel(TimerController& controller, QWidget* parent)
     header->addWidget(more);
     box->addLayout(header);
 
-    auto* scroll = new QScrollArea(thoughts);
-    scroll->setObjectName(QStringLiteral("thoughtCardScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Theme::useSlimScrollBars(scroll);
+    auto* scroll = Theme::verticalScrollArea(thoughts, QStringLiteral("thoughtCardScroll"));
     auto* holder = new QWidget;
     auto* holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);

@@ -18,12 +18,7 @@ ModalOverlay* thoughtList(QWidget* host, TimerController& controller) {
     auto* o = new ModalOverlay(host, QStringLiteral("thoughtListDialog"), 460);
     o->addHeader(QStringLiteral("今日杂念清单"));
     o->setMaximumPanelHeight(520);
-    auto* scroll = new QScrollArea(o->panel());
-    scroll->setObjectName(QStringLiteral("thoughtListScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Theme::useSlimScrollBars(scroll);
+    auto* scroll = Theme::verticalScrollArea(o->panel(), QStringLiteral("thoughtListScroll"));
     auto* holder = new QWidget;
 
     auto* layout = new QVBoxLayout(holder);
