@@ -27,6 +27,7 @@ for f in ./usr/bin/rororoz ./usr/bin/rororoz-export \
   ./usr/share/icons/hicolor/32x32/apps/com.zazazuv.app.png \
   ./usr/share/icons/hicolor/128x128/apps/com.zazazuv.app.png \
   ./usr/share/icons/hicolor/256x256/apps/com.zazazuv.app.png \
+  ./usr/lib/rororoz/librororoz-updater.so ./usr/lib/rororoz/librororoz-sound.so \
   ./usr/share/rororoz/assets/MyRingtone.mp3 ./usr/share/rororoz/images/logo-v2.png; do
   grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
 done

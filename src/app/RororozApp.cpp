@@ -5,12 +5,12 @@
 #include "core/Random.h"
 #include "host/AppHost.h"
 #include "host/DesktopNotifier.h"
+#include "host/UpdaterHostService.h"
 #include "ui/common/AppContext.h"
 #include "ui/common/RingTone.h"
 #include "ui/mini/MiniTimerWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/timer/OverdueNotice.h"
-#include "updates/UpdaterService.h"
 
 #include <QApplication>
 #include <memory>

@@ -12,7 +12,6 @@
 #include "host/UpdaterHostService.h"
 #include "host/WindowPlacementStore.h"
 #include "persistence/Backup.h"
-#include "updates/UpdaterService.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -41,7 +40,7 @@ void AppHost::registerDefaultServices() {
     registerService(std::make_unique<LinkOpener>());
     registerService(std::make_unique<ProcessControl>());
     registerService(std::make_unique<SqlHostService>(m_configDirectory, appMigrations(), m_databaseUrl));
-    registerService(std::make_unique<UpdaterHostService>(std::make_unique<UpdaterService>()));
+    registerService(std::make_unique<UpdaterHostService>());
     registerService(std::make_unique<WindowPlacementStore>(m_configDirectory));
 }
 
@@ -60,13 +59,12 @@ void AppHost::build() {
     m_shell->setRestartHandler([this] { processControl().restart(); });
     // After an update the updater starts the new version; this process then ends the normal way, so
     // window placements are written as on any quit.
-    if (auto* host = findService<UpdaterHostService>()) {
-        UpdaterService& updater = host->service();
-        updater.setExitHandler([this](int) { quit(); });
+    if (auto* updater = findService<UpdaterHostService>()) {
+        updater->setExitHandler([this](int) { quit(); });
         // The database is copied before any update replaces the program that reads it.
         const QString database = sql().pathForUrl(m_databaseUrl);
         const BackupPolicy backups{backupFolder(m_configDirectory), QFileInfo(database).completeBaseName()};
-        updater.setBeforeInstall([database, backups]() -> std::optional<QString> {
+        updater->setBeforeInstall([database, backups]() -> std::optional<QString> {
             try {
                 backupDatabaseFile(database, QDateTime::currentMSecsSinceEpoch(), backups);
                 return std::nullopt;
@@ -156,9 +154,8 @@ ProcessControl& AppHost::processControl() {
     return *findService<ProcessControl>();
 }
 
-UpdaterService* AppHost::updater() {
-    auto* wrapper = findService<UpdaterHostService>();
-    return wrapper ? &wrapper->service() : nullptr;
+UpdaterHostService* AppHost::updater() {
+    return findService<UpdaterHostService>();
 }
 
 LinkOpener& AppHost::linkOpener() {

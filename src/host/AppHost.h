@@ -19,7 +19,7 @@ class LinkOpener;
 class ProcessControl;
 class SignalWatcher;
 class Tray;
-class UpdaterService;
+class UpdaterHostService;
 
 // The native process: registers the fixed set of shell services, builds them (opening and migrating the
 // database), creates the main window, runs the start-up hook and then the event loop.
@@ -68,7 +68,7 @@ public:
     ProcessControl& processControl();
     LinkOpener& linkOpener();
     // The updater, or null when none is registered.
-    UpdaterService* updater();
+    UpdaterHostService* updater();
     QWidget* mainWindow() const;
     Tray* tray() const { return m_tray; }
 

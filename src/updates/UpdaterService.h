@@ -1,7 +1,7 @@
 #pragma once
 
 #include "updates/MinisignVerifier.h"
-#include "updates/Updater.h"
+#include "updates/UpdaterBackend.h"
 #include "updates/UpdaterSettings.h"
 
 #include <QObject>
@@ -18,15 +18,14 @@ namespace rz {
 // The host's updater: release check, signed download and installation. Network transfers run on the
 // owning (UI) thread's event loop; the signature check, unpacking and folder swap run on a worker thread
 // whose result is posted back. Results and events arrive on the owning thread.
-class UpdaterService final : public QObject, public Updater {
+class UpdaterService final : public QObject, public UpdaterBackend {
     Q_OBJECT
 public:
     explicit UpdaterService(UpdaterSettings settings = UpdaterSettings::fromBuild(),
                             QObject* parent = nullptr);
     ~UpdaterService() override;
 
-    // Stops a running unpack and waits for its thread; called when the application quits.
-    void shutdown();
+    void shutdown() override;
 
     // False for a build without an endpoint or a usable key, and for a copy that cannot replace itself
     // (on Linux anything but a portable bundle: a build tree or a system install).
@@ -35,19 +34,15 @@ public:
     void downloadAndInstall(const ReleaseInfo& release, EventSink onEvent, InstallDone done) override;
     std::optional<QString> restart() override;
 
-    // How the process ends after an installer was started (Windows) or the new version was started:
-    // the host's process control. Without one, the application's event loop is left with status 0.
-    using ExitHandler = std::function<void(int status)>;
-    void setExitHandler(ExitHandler handler) { m_exit = std::move(handler); }
+    // Without an exit handler, the application's event loop is left with status 0.
+    void setExitHandler(ExitHandler handler) override { m_exit = std::move(handler); }
     // Starts the given program as a new detached process; false when it could not be started.
     // Tests replace it so that nothing is really started.
     using Launcher = std::function<bool(const QString& program)>;
     void setLauncher(Launcher launcher) { m_launch = std::move(launcher); }
 
-    // Runs on the worker after the package is verified and before anything is replaced (a backup of
-    // the database); a returned cause fails the installation with nothing changed.
-    using BeforeInstall = std::function<std::optional<QString>()>;
-    void setBeforeInstall(BeforeInstall hook) { m_beforeInstall = std::move(hook); }
+    // The hook runs on the worker thread.
+    void setBeforeInstall(BeforeInstall hook) override { m_beforeInstall = std::move(hook); }
 
     const UpdaterSettings& settings() const { return m_settings; }
 

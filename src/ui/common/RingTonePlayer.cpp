@@ -2,13 +2,9 @@
 
 #include "core/AppPaths.h"
 #include "core/Log.h"
+#include "core/Modules.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QFile>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QUrl>
 
 namespace rz {
 
@@ -25,26 +21,20 @@ void RingTonePlayer::prepare() {
         qCWarning(lcUi) << "Ring tone missing:" << file;
         return;
     }
-    if (QMediaDevices::audioOutputs().isEmpty()) {
-        qCInfo(lcUi) << "No audio output; the ring tone stays silent.";
+    QString error;
+    auto create =
+        reinterpret_cast<SoundModuleFactory>(moduleFunction(soundModuleName, soundModuleFactory, &error));
+    if (!create) {
+        qCWarning(lcUi).noquote() << "Sound module unavailable; the ring tone stays silent:" << error;
         return;
     }
-    m_output = new QAudioOutput(this);
-    m_player = new QMediaPlayer(this);
-    m_player->setAudioOutput(m_output);
-    connect(m_player, &QMediaPlayer::errorOccurred, this,
-            [](QMediaPlayer::Error, const QString& text) { qCWarning(lcUi) << "Ring tone failed:" << text; });
-    m_player->setSource(QUrl::fromLocalFile(file));
+    m_tone.reset(create(&file));
 }
 
 void RingTonePlayer::play() {
     prepare();
-    if (!m_player)
-        return;
-    // Once from the beginning; a ring already sounding starts over.
-    m_player->stop();
-    m_player->setPosition(0);
-    m_player->play();
+    if (m_tone)
+        m_tone->play();
 }
 
 } // namespace rz

@@ -3,15 +3,13 @@
 #include "ui/common/RingTone.h"
 
 #include <QObject>
-
-class QAudioOutput;
-class QMediaPlayer;
+#include <memory>
 
 namespace rz {
 
-// The overdue ring through Qt Multimedia. The player is made on first use or by prepare() (called after
-// the window's first paint, so start-up does not wait for the media backend); with no audio output
-// nothing is made and play() does nothing.
+// The overdue ring. The tone is played by the sound module (Qt Multimedia), which is loaded on first
+// use or by prepare() (called once the window is up, so start-up loads no media backend); with no
+// module, no tone file or no audio output play() does nothing.
 class RingTonePlayer final : public QObject, public RingTone {
     Q_OBJECT
 public:
@@ -24,8 +22,13 @@ public:
 
 private:
     bool m_prepared = false;
-    QMediaPlayer* m_player = nullptr;
-    QAudioOutput* m_output = nullptr;
+    std::unique_ptr<RingTone> m_tone;
 };
+
+// The sound module and the function it exports that makes the tone for a file (owned by the caller;
+// null where there is no audio output).
+inline constexpr char soundModuleName[] = "rororoz-sound";
+inline constexpr char soundModuleFactory[] = "rororoz_ring_tone_create";
+using SoundModuleFactory = RingTone* (*)(const QString* file);
 
 } // namespace rz

@@ -101,15 +101,16 @@ void MainWindow::warmUp(QApplication& app) {
     NavRail::logo(app.devicePixelRatio());
 }
 
-void MainWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_startupDone) {
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !m_startupDone) {
         m_startupDone = true;
         // The start-up check runs once, in the main window only, and only inside the desktop host; the
-        // flow itself skips it in a copy that cannot update itself.
+        // flow itself skips it in a copy that cannot update itself. It waits for the first paint to be
+        // on screen: the updater it wakes is loaded then.
         if (m_ctx.shell.insideHost())
             QTimer::singleShot(0, m_updates, &UpdateFlow::runStartupCheck);
     }
+    return QWidget::event(event);
 }
 
 void MainWindow::showPage(const QString& pageId) {

@@ -57,7 +57,7 @@ Q_SIGNALS:
     void pageChanged(const QString& pageId);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // A page's onNavigate: the timer page sends the review back to itself.
