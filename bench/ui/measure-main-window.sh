@@ -89,10 +89,14 @@ if [ "${2:-}" = habitat ]; then
     exit 0
 fi
 
-# "<ms> <peak kB>" of one run that ends itself after its first paint
+# "<ms> <peak kB>" of one run that ends itself after its first paint. Under Xvfb a program now and then
+# cannot connect to the display (a few in a hundred quick starts); such a run is started again.
 paint_once() {
-    t0=$(now_ns)
-    line=$("$@" 2>/dev/null | awk '/first-paint/ {print $2, $3}')
+    for attempt in 1 2 3; do
+        t0=$(now_ns)
+        line=$("$@" 2>/dev/null | awk '/first-paint/ {print $2, $3}')
+        [ -n "$line" ] && break
+    done
     set -- $line
     echo "$(( ($1 - t0) / 1000000 )) $2"
 }

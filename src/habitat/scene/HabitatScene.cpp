@@ -4,6 +4,7 @@
 #include "habitat/IDataStore.h"
 #include "habitat/scene/SceneItems.h"
 
+#include <QPainter>
 #include <future>
 #include <limits>
 #include <vector>
@@ -65,8 +66,13 @@ void HabitatScene::build() {
         decoded.push_back(std::async(std::launch::async, [file = habitatResourceFile(QLatin1String(
                                                               picture->resource))] { return QImage(file); }));
     m_grid.start();
-    addPicture(kGarden, decoded[0].get(), {}, nullptr, this)->setZValue(GardenLayer);
-    addPicture(kGrass, decoded[1].get(), {}, nullptr, this)->setZValue(GrassLayer);
+    m_ground = {addPicture(kGarden, decoded[0].get(), {}, nullptr, this),
+                addPicture(kGrass, decoded[1].get(), {}, nullptr, this)};
+    m_ground[0]->setZValue(GardenLayer);
+    m_ground[1]->setZValue(GrassLayer);
+    // Painted with the view's background (paintGround), so a frame only copies them.
+    for (PictureItem* item : m_ground)
+        item->setFlag(QGraphicsItem::ItemHasNoContents);
 
     m_units = new GroupItem(QStringLiteral("Units"));
     m_units->setZValue(UnitsLayer);
@@ -84,6 +90,15 @@ void HabitatScene::build() {
     m_testNode->setZValue(TestLayer);
     m_testNode->setVisible(false);
     addItem(m_testNode);
+}
+
+void HabitatScene::paintGround(QPainter* painter) const {
+    for (PictureItem* item : m_ground) {
+        painter->save();
+        painter->setTransform(item->sceneTransform(), true);
+        item->paint(painter, nullptr, nullptr);
+        painter->restore();
+    }
 }
 
 void HabitatScene::spawn(IDataStore& store) {

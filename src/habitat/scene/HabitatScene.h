@@ -12,6 +12,7 @@ namespace rz {
 class IDataStore;
 class Random;
 class TestNodeItem;
+class PictureItem;
 class UnitItem;
 
 // The habitat's main scene drawn on Qt's scene graph: the grid, the garden pictures, the `Units`
@@ -50,6 +51,10 @@ public:
     QGraphicsItem* node(const QString& name) const;
     TestNodeItem* testNode() const { return m_testNode; }
 
+    // The ground: the garden picture and the grass, below every unit and never changing. Their nodes
+    // paint nothing in a frame; a view paints them here once per size, into its cached background.
+    void paintGround(QPainter* painter) const;
+
 private:
     void syncItems();
 
@@ -59,6 +64,7 @@ private:
     QGraphicsItem* m_labels = nullptr;
     TestNodeItem* m_testNode = nullptr;
     std::vector<UnitItem*> m_unitItems;
+    std::vector<PictureItem*> m_ground;
 };
 
 } // namespace rz

@@ -46,6 +46,7 @@ HabitatView::HabitatView(Options options, QWidget* parent)
     setAlignment(Qt::AlignCenter);
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     setViewportUpdateMode(MinimalViewportUpdate);
+    setCacheMode(CacheBackground);
     setTransformationAnchor(AnchorViewCenter);
     setResizeAnchor(AnchorViewCenter);
     setInteractive(false);
@@ -154,6 +155,7 @@ void HabitatView::fit() {
     const double s = std::min(area.width() / kDesignRect.width(), area.height() / kDesignRect.height());
     setTransform(QTransform::fromScale(s, s));
     centerOn(kDesignRect.center());
+    resetCachedContent();
 }
 
 void HabitatView::resizeEvent(QResizeEvent* event) {
@@ -298,8 +300,12 @@ void HabitatView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void HabitatView::drawBackground(QPainter* painter, const QRectF& rect) {
+    // Painted once per size into the view's background cache (an opaque picture), which each repaint
+    // then copies: the letterbox, the lawn behind the garden's soft edge, the garden and the grass.
     QGraphicsView::drawBackground(painter, rect);
     painter->fillRect(rect.intersected(kDesignRect), kGroundColor);
+    if (m_scene)
+        m_scene->paintGround(painter);
 }
 
 void HabitatView::drawForeground(QPainter* painter, const QRectF& rect) {

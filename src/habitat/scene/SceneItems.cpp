@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStaticText>
 #include <QVariant>
 #include <cmath>
 #include <limits>
@@ -186,13 +187,29 @@ QRectF SleepEffectItem::boundingRect() const {
 }
 
 void SleepEffectItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    // The glyph at each of its few sizes is laid out once; a frame only places and fades it.
+    struct Glyph {
+        QStaticText text;
+        QFont font;
+        qreal ascent = 0;
+    };
+    static QHash<int, Glyph> glyphs;
     painter->setRenderHint(QPainter::TextAntialiasing);
     painter->setPen(Qt::black);
-    const QString family = QGuiApplication::font().family();
     for (const SleepGlyph& glyph : sleep_glyphs(m_t)) {
+        auto it = glyphs.find(glyph.font_size);
+        if (it == glyphs.end()) {
+            Glyph made{QStaticText(QStringLiteral("z")),
+                       pixelFont(QGuiApplication::font().family(), glyph.font_size)};
+            made.text.setTextFormat(Qt::PlainText);
+            made.text.prepare(QTransform(), made.font);
+            made.ascent = QFontMetricsF(made.font).ascent();
+            it = glyphs.insert(glyph.font_size, made);
+        }
         painter->setOpacity(glyph.opacity);
-        painter->setFont(pixelFont(family, glyph.font_size));
-        painter->drawText(glyph.position, QStringLiteral("z"));
+        painter->setFont(it->font);
+        // Placed by its baseline, as text is.
+        painter->drawStaticText(glyph.position - QPointF(0, it->ascent), it->text);
     }
 }
 
