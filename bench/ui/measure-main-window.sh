@@ -12,8 +12,9 @@
 # history, each against the floor drawing Chinese text in the app's typeface (--typeface); the two run in
 # turn, RUNS (default 12) times each; medians and the median of the run-by-run ratios.
 # With "habitat": the habitat page instead, against the habitat floor (a full-window picture blitted at
-# 60 fps): CPU with the three starters wandering, with eggs only (nothing moves), minimised, and the way
-# from opening the page to the garden and to the pets on screen (cold, median of 5).
+# 60 fps): CPU with the three starters wandering, side by side with the floor in ROUNDS (default 6)
+# rounds, then each alone, with eggs only (nothing moves), minimised, and the way from opening the page
+# to the garden and to the pets on screen (cold, median of 5).
 set -eu
 BIN="${1:?usage: $0 BUILD_DIR}/bin"
 SECONDS_CPU="${CPU_SECONDS:-20}"
@@ -77,7 +78,29 @@ steady() {
     echo "$((hwm / 1024)) $(awk -v d=$((c1 - c0)) -v t="$TICKS" -v s="$SECONDS_CPU" 'BEGIN {printf "%.2f", 100 * d / t / s}') $(awk -v d=$((w1 - w0)) -v s="$SECONDS_CPU" 'BEGIN {printf "%.1f", d / s}')"
 }
 
+# CPU % of the habitat page with the three starters wandering and of the habitat floor, both running
+# over the same SECONDS_CPU (so a machine that drifts weighs on both alike); ROUNDS rounds, then the
+# median of the round-by-round ratios.
+habitat_side_by_side() {
+    for r in $(seq "${ROUNDS:-6}"); do
+        "$BIN/rororoz-bench-floor" --habitat >/dev/null 2>&1 &
+        f=$!
+        "$BIN/rororoz-bench-main-window" habitat >/dev/null 2>&1 &
+        a=$!
+        sleep 5
+        a0=$(cpu_ticks "$a"); f0=$(cpu_ticks "$f")
+        sleep "$SECONDS_CPU"
+        a1=$(cpu_ticks "$a"); f1=$(cpu_ticks "$f")
+        kill "$a" "$f"; wait "$a" "$f" 2>/dev/null || true
+        echo "$((a1 - a0)) $((f1 - f0))"
+    done | awk -v t="$TICKS" -v s="$SECONDS_CPU" '
+        { n++; r[n] = $2 > 0 ? $1 / $2 : 0; printf "  round %d: app %.2f %%, floor %.2f %%, ratio %.2f\n", n, 100 * $1 / t / s, 100 * $2 / t / s, r[n] }
+        END { for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (r[j] < r[i]) { x = r[i]; r[i] = r[j]; r[j] = x }
+              printf "habitat page with the three starters wandering / habitat floor (60 fps blit), side by side: median ratio %.2f\n", n % 2 ? r[(n + 1) / 2] : (r[n / 2] + r[n / 2 + 1]) / 2 }'
+}
+
 if [ "${2:-}" = habitat ]; then
+    habitat_side_by_side
     set -- $(steady "$BIN/rororoz-bench-floor" --habitat); echo "habitat floor (60 fps blit): peak RSS ${1} MB, CPU ${2} %"
     for state in habitat habitat-still habitat-minimised; do
         set -- $(steady "$BIN/rororoz-bench-main-window" "$state")
