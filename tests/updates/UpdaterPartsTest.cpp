@@ -119,7 +119,11 @@ protected:
 TEST_F(MinisignTest, AcceptsPrehashedAndLegacySignaturesOfOurKey) {
     const QString file = files.file(QStringLiteral("package.bin"));
     writeFile(file, QByteArray(100'000, 'x'));
-    EXPECT_EQ(keys->base64Line().size(), 152);
+    // The public key file as the build takes it: a comment line (the key id's hex digits vary in
+    // number) and the key itself, 42 bytes in 56 Base64 characters.
+    const QList<QByteArray> lines = QByteArray::fromBase64(keys->base64Line()).trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1].size(), 56);
     EXPECT_EQ(verify(file, keys->sign(file)), QString());
     EXPECT_EQ(verify(file, keys->sign(file, true)), QString());
     // The legacy form needs the whole file in memory, so it has a size limit.
