@@ -6,10 +6,14 @@
 
 namespace rz {
 
+namespace {
+
 QString modulePath(const char* name) {
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/rororoz/lib") +
                            QString::fromLatin1(name) + QStringLiteral(".so"));
 }
+
+} // namespace
 
 QFunctionPointer moduleFunction(const char* name, const char* symbol, QString* error) {
     // An absolute file name: no search path, no other folder is ever tried.

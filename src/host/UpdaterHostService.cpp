@@ -7,6 +7,15 @@
 
 namespace rz {
 
+namespace {
+
+// Why every operation fails where the updater module could not be loaded (logged once at the load).
+QString unavailable() {
+    return QStringLiteral("updater module unavailable");
+}
+
+} // namespace
+
 UpdaterHostService::UpdaterHostService(Loader load) : m_load(std::move(load)) {}
 
 UpdaterHostService::~UpdaterHostService() = default;
@@ -53,8 +62,7 @@ void UpdaterHostService::checkForUpdate(CheckDone done) {
     }
     // Never from within the call, as from the backend.
     QTimer::singleShot(0, [done = std::move(done)] {
-        done(std::nullopt,
-             UpdateError{UpdateError::Kind::Unsupported, QStringLiteral("updater module unavailable")});
+        done(std::nullopt, UpdateError{UpdateError::Kind::Unsupported, unavailable()});
     });
 }
 
@@ -64,14 +72,14 @@ void UpdaterHostService::downloadAndInstall(const ReleaseInfo& release, EventSin
         return;
     }
     QTimer::singleShot(0, [done = std::move(done)] {
-        done(UpdateError{UpdateError::Kind::Unsupported, QStringLiteral("updater module unavailable")});
+        done(UpdateError{UpdateError::Kind::Unsupported, unavailable()});
     });
 }
 
 std::optional<QString> UpdaterHostService::restart() {
     if (UpdaterBackend* b = backend())
         return b->restart();
-    return QStringLiteral("updater module unavailable");
+    return unavailable();
 }
 
 void UpdaterHostService::setExitHandler(ExitHandler handler) {
