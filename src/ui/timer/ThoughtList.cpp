@@ -116,6 +116,8 @@ void ThoughtList::setItems(const std::vector<ThoughtRecord>& items) {
             Q_EMIT dragEnded();
         });
         m_layout->addWidget(row);
+        // Shown now rather than by the layout on the next turn, so the list's next paint has its rows.
+        row->show();
     }
 }
 

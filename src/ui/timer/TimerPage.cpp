@@ -290,6 +290,8 @@ void TimerPage::rebuildActions() {
         b->setObjectName(name);
         connect(b, &QPushButton::clicked, this, onClick);
         m_actionLayout->addWidget(b);
+        // Shown now, not by the layout on the next turn: the row's next paint already has its buttons.
+        b->show();
         return b;
     };
     m_actionLayout->addStretch(1);
@@ -317,12 +319,8 @@ void TimerPage::rebuildActions() {
     }
     }
     m_actionLayout->addStretch(1);
-    // The layout shows new buttons on the next turn of the event loop.
-    if (hadFocus && first)
-        QTimer::singleShot(0, first, [first] {
-            if (first->isVisible() && first->isEnabled())
-                first->setFocus(Qt::OtherFocusReason);
-        });
+    if (hadFocus && first && first->isVisible() && first->isEnabled())
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 void TimerPage::openInterruption(const QString& type) {
