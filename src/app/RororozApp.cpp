@@ -13,6 +13,7 @@
 #include "ui/timer/OverdueNotice.h"
 
 #include <QApplication>
+#include <future>
 #include <memory>
 
 namespace rz {
@@ -23,8 +24,14 @@ int runRororoz(int& argc, char** argv, const std::function<void(QWidget&)>& onMa
     std::unique_ptr<AppContext> context;
     // The desktop notifier as the timer views' overdue notice; unset when the notifier goes.
     std::unique_ptr<RingToneFunction> overdueNotice;
+    // The session bus (the overdue notification, the accessibility bridge) connects while the main thread
+    // loads the typeface: connecting takes a few round trips, or a failed try at starting a bus.
+    std::future<void> sessionBus;
     return runHost(argc, argv, [&](AppHost& host) {
-        host.setWarmUp([] { MainWindow::warmUp(*qApp); });
+        host.setWarmUp([&sessionBus] {
+            sessionBus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
+            MainWindow::warmUp(*qApp);
+        });
         host.setMainWindowFactory([&](AppHost& h) -> QWidget* {
             context =
                 std::make_unique<AppContext>(AppContext{h.shell(), h.sql(), SystemClock::instance(), random,

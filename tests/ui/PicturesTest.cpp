@@ -22,9 +22,12 @@ QRect painted(const QPixmap& pm) {
 } // namespace
 
 // Every species' pictures are trimmed by one square: the grown creature fills the tile, the egg is
-// larger than it was untrimmed and still smaller than the grown creature.
+// larger than it was untrimmed and still smaller than the grown creature. One species' trim is worked
+// out ahead on its own thread (as the side panel does for the pet it is about to paint), the others at
+// their first paint; both give the same kind of tile.
 TEST(Pictures, PetTilesAreTrimmedPerSpeciesSoTheyFillTheTileAndGrowthShows) {
     const int tile = 72;
+    Pictures::preparePet(petImagePath(QStringLiteral("leafSprite"), QStringLiteral("stage2")));
     for (const char* species : {"fireChicken", "leafSprite", "lumewingBeast"}) {
         const QString key = QString::fromLatin1(species);
         const QRect egg = painted(Pictures::pet(petImagePath(key, QStringLiteral("egg")), tile, 1.0));
@@ -42,6 +45,7 @@ TEST(Pictures, PetTilesAreTrimmedPerSpeciesSoTheyFillTheTileAndGrowthShows) {
 
 TEST(Pictures, AMissingOrDamagedPictureGivesAPlaceholderOfTheTileSize) {
     for (const char* path : {"/images/noSuchPet/egg.png", "/images/../../etc/passwd", ""}) {
+        Pictures::preparePet(QString::fromLatin1(path));
         const QPixmap pm = Pictures::pet(QString::fromLatin1(path), 56, 2.0);
         EXPECT_EQ(pm.size(), QSize(112, 112)) << path;
         EXPECT_FALSE(painted(pm).isEmpty()) << path;

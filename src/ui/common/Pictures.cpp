@@ -61,16 +61,16 @@ QRectF paintedPart(const QImage& source) {
 
 } // namespace
 
-QRectF petCrop(const QString& folder) {
-    static QHash<QString, QRectF> cache;
-    if (auto it = cache.constFind(folder); it != cache.constEnd())
-        return *it;
-    // The four pictures are read side by side.
+namespace {
+
+// The crop of one species' folder; `policy` says whether its four pictures are read side by side.
+QRectF computeCrop(const QString& folder, std::launch policy) {
     std::vector<std::future<QRectF>> parts;
     for (const char* stage : {"egg", "stage1", "stage2", "stage3"})
-        parts.push_back(std::async(
-            std::launch::async, [file = assetPath(folder + QLatin1Char('/') + QLatin1String(stage) +
-                                                  ".png")] { return paintedPart(readAtMost(file, 128)); }));
+        parts.push_back(
+            std::async(policy, [file = assetPath(folder + QLatin1Char('/') + QLatin1String(stage) + ".png")] {
+                return paintedPart(readAtMost(file, 128));
+            }));
     QRectF painted;
     for (std::future<QRectF>& future : parts) {
         const QRectF part = future.get();
@@ -85,8 +85,34 @@ QRectF petCrop(const QString& folder) {
         crop.moveLeft(qBound(0.0, crop.left(), 1.0 - side));
         crop.moveTop(qBound(0.0, crop.top(), 1.0 - side));
     }
-    cache.insert(folder, crop);
     return crop;
+}
+
+// Crops by folder: ready, or being computed on a thread of their own (used on the UI thread only).
+QHash<QString, std::shared_future<QRectF>>& crops() {
+    static QHash<QString, std::shared_future<QRectF>> cache;
+    return cache;
+}
+
+} // namespace
+
+void preparePet(const QString& path) {
+    const QString folder = QFileInfo(path).path();
+    if (path.isEmpty() || crops().contains(folder))
+        return;
+    crops().insert(folder, std::async(std::launch::async, [folder] {
+                               return computeCrop(folder, std::launch::deferred);
+                           }).share());
+}
+
+QRectF petCrop(const QString& folder) {
+    auto it = crops().constFind(folder);
+    if (it == crops().constEnd()) {
+        std::promise<QRectF> ready;
+        ready.set_value(computeCrop(folder, std::launch::async));
+        it = crops().insert(folder, ready.get_future().share());
+    }
+    return it->get();
 }
 
 namespace {

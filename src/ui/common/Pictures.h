@@ -19,6 +19,9 @@ QPixmap pet(const QString& path, int size, qreal devicePixelRatio);
 // The part of the pictures in `folder` (0..1 of the picture's side) that pet() keeps: a square around
 // what any of the folder's stage pictures paints. The whole picture when none can be read.
 QRectF petCrop(const QString& folder);
+// Starts working out the crop of `path`'s species on a thread of its own, for a picture about to be
+// painted: the paint then finds it ready instead of reading the pictures itself.
+void preparePet(const QString& path);
 } // namespace Pictures
 
 } // namespace rz

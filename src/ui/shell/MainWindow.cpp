@@ -95,9 +95,10 @@ MainWindow::~MainWindow() = default;
 void MainWindow::warmUp(QApplication& app) {
     NavRail::preloadLogo();
     Theme::apply(app);
-    // Loading a face is the costly part of the first text; later sizes of the same face are cheap.
-    for (const int weight : {QFont::Normal, QFont::Bold})
-        QFontMetrics(Theme::font(14, weight)).horizontalAdvance(QStringLiteral("专注 25:00"));
+    // Loading a face is the costly part of the first text; later sizes of the same face are cheap. The
+    // sizes are the page's own (body text, page title), so the work is not repeated for them.
+    QFontMetrics(Theme::font(14)).horizontalAdvance(QStringLiteral("专注 25:00"));
+    QFontMetrics(Theme::font(28, QFont::Bold)).horizontalAdvance(QStringLiteral("番茄时钟"));
     NavRail::logo(app.devicePixelRatio());
 }
 

@@ -31,6 +31,7 @@ void PetPicture::setPicture(const QString& path) {
     if (path == m_path)
         return;
     m_path = path;
+    Pictures::preparePet(path);
     update();
 }
 
