@@ -21,7 +21,9 @@ SECONDS_CPU="${CPU_SECONDS:-20}"
 TICKS=$(getconf CLK_TCK)
 
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+    # -noreset: the server does not start over each time its last client leaves (tens of ms during which
+    # the next program could not connect), which no desktop does and which made runs wait on each other.
+    exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
 
