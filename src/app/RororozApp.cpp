@@ -13,6 +13,7 @@
 #include "ui/timer/OverdueNotice.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <future>
 #include <memory>
 
