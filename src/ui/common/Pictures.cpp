@@ -59,18 +59,13 @@ QRectF paintedPart(const QImage& source) {
     return QRectF(left / w, top / h, (right + 1 - left) / w, (bottom + 1 - top) / h);
 }
 
-} // namespace
-
-namespace {
-
-// The crop of one species' folder; `policy` says whether its four pictures are read side by side.
-QRectF computeCrop(const QString& folder, std::launch policy) {
+// The crop of one species' folder; its four pictures are read side by side.
+QRectF computeCrop(const QString& folder) {
     std::vector<std::future<QRectF>> parts;
     for (const char* stage : {"egg", "stage1", "stage2", "stage3"})
-        parts.push_back(
-            std::async(policy, [file = assetPath(folder + QLatin1Char('/') + QLatin1String(stage) + ".png")] {
-                return paintedPart(readAtMost(file, 128));
-            }));
+        parts.push_back(std::async(
+            std::launch::async, [file = assetPath(folder + QLatin1Char('/') + QLatin1String(stage) +
+                                                  ".png")] { return paintedPart(readAtMost(file, 128)); }));
     QRectF painted;
     for (std::future<QRectF>& future : parts) {
         const QRectF part = future.get();
@@ -88,31 +83,25 @@ QRectF computeCrop(const QString& folder, std::launch policy) {
     return crop;
 }
 
-// Crops by folder: ready, or being computed on a thread of their own (used on the UI thread only).
-QHash<QString, std::shared_future<QRectF>>& crops() {
+// Crops by folder, each worked out on a thread of its own (used on the UI thread only).
+std::shared_future<QRectF> cropOf(const QString& folder) {
     static QHash<QString, std::shared_future<QRectF>> cache;
-    return cache;
+    auto it = cache.constFind(folder);
+    if (it == cache.constEnd())
+        it = cache.insert(folder,
+                          std::async(std::launch::async, [folder] { return computeCrop(folder); }).share());
+    return *it;
 }
 
 } // namespace
 
 void preparePet(const QString& path) {
-    const QString folder = QFileInfo(path).path();
-    if (path.isEmpty() || crops().contains(folder))
-        return;
-    crops().insert(folder, std::async(std::launch::async, [folder] {
-                               return computeCrop(folder, std::launch::deferred);
-                           }).share());
+    if (!path.isEmpty())
+        cropOf(QFileInfo(path).path());
 }
 
 QRectF petCrop(const QString& folder) {
-    auto it = crops().constFind(folder);
-    if (it == crops().constEnd()) {
-        std::promise<QRectF> ready;
-        ready.set_value(computeCrop(folder, std::launch::async));
-        it = crops().insert(folder, ready.get_future().share());
-    }
-    return it->get();
+    return cropOf(folder).get();
 }
 
 namespace {
