@@ -1,6 +1,7 @@
 #include "ui/common/Theme.h"
 
 #include "core/AppPaths.h"
+#include "core/Log.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,8 +40,33 @@ QString fontFamily() {
     return family;
 }
 
+QString interfaceFamily() {
+    static const QString family = [] {
+        // Both weights or neither: a bold drawn by slanting the regular cut would not match the face.
+        const QDir dir(assetPath(QStringLiteral("fonts/ui")));
+        const QStringList files = dir.entryList({QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
+        int registered = 0;
+        for (const QString& file : files)
+            registered += QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0 ? 1 : 0;
+        if (files.isEmpty() || registered < files.size()) {
+            qCWarning(lcUi) << "the interface's face is missing or damaged in" << dir.path()
+                            << "- every text is drawn from the full face";
+            return QString();
+        }
+        return QStringLiteral("Rororoz UI SC");
+    }();
+    return family;
+}
+
 QFont font(int pixelSize, int weight) {
-    QFont f(fontFamily());
+    QFont f;
+    // The interface's own cut first: the texts of the pages come from a face of a few hundred glyphs,
+    // which loads quickly and keeps little of the font in memory. Whatever it lacks (what the user typed,
+    // names) comes from the full face it was cut from, so every text looks the same.
+    if (const QString cut = interfaceFamily(); !cut.isEmpty())
+        f.setFamilies({cut, fontFamily()});
+    else
+        f.setFamily(fontFamily());
     f.setPixelSize(pixelSize);
     f.setWeight(QFont::Weight(weight));
     f.setHintingPreference(QFont::PreferNoHinting);

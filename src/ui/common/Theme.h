@@ -26,10 +26,13 @@ inline const QColor railBackground{0xFF, 0xFA, 0xF2};
 inline const QColor softBrand{0xFD, 0xE8, 0xE2}; // pills and chosen outlines' fill
 inline constexpr int cardRadius = 18;
 
-// Registers the bundled fonts (once) and returns the family every widget uses: Noto Sans SC when it is
-// bundled, else the installed Noto Sans CJK SC.
+// The full face every text falls back to: the installed Noto Sans CJK SC, else the bundled copy
+// (registered once, only when none is installed).
 QString fontFamily();
-// A font of the UI family at a pixel size.
+// The interface's own cut of that face (only the characters of our texts), registered once from the
+// assets; empty when it is missing.
+QString interfaceFamily();
+// A font at a pixel size: the interface's cut first, then the full face for every other character.
 QFont font(int pixelSize, int weight = QFont::Normal);
 // Sets a widget's text colour through its palette (cheaper than a style sheet).
 void setTextColor(QWidget* widget, const QColor& color);

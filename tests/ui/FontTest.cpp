@@ -1,0 +1,50 @@
+#include "ui/common/Theme.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace rz;
+
+namespace {
+
+QImage drawn(const QFont& font, const QString& text) {
+    QImage img(360, 48, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(img.rect(), Qt::AlignLeft | Qt::AlignVCenter, text);
+    return img;
+}
+
+} // namespace
+
+// The pages' texts come from the interface's cut of the face; characters it does not hold (what a user
+// types) come from the full face. Either way a text looks exactly as drawn from the full face alone.
+TEST(InterfaceFont, TextsLookTheSameAsFromTheFullFaceWhetherTheCutHoldsThemOrNot) {
+    ASSERT_EQ(Theme::interfaceFamily(), QStringLiteral("Rororoz UI SC")) << "the cut face is missing";
+    QFont cutOnly(Theme::interfaceFamily());
+    cutOnly.setPixelSize(14);
+    cutOnly.setStyleStrategy(QFont::NoFontMerging);
+    const QString typed = QStringLiteral("鑫淼犇龘");
+    for (const QChar c : typed)
+        ASSERT_FALSE(QFontMetrics(cutOnly).inFont(c)) << "the case needs a character the cut lacks";
+
+    for (const int weight : {int(QFont::Normal), int(QFont::Bold)}) {
+        const QFont theme = Theme::font(14, weight);
+        EXPECT_EQ(QFontInfo(theme).family(), Theme::interfaceFamily());
+        QFont full(Theme::fontFamily());
+        full.setPixelSize(14);
+        full.setWeight(QFont::Weight(weight));
+        full.setHintingPreference(QFont::PreferNoHinting);
+        for (const QString& text :
+             QStringList{QStringLiteral("番茄时钟 25:00 开始专注"), QStringLiteral("想法：") + typed}) {
+            const QImage fromFull = drawn(full, text);
+            EXPECT_EQ(drawn(theme, text), fromFull) << text.toStdString() << " weight " << weight;
+            EXPECT_NE(fromFull, drawn(full, QString())) << "nothing drawn";
+        }
+    }
+}

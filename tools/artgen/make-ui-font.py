@@ -1,0 +1,100 @@
+#!/usr/bin/python3
+"""Cuts the interface's own face out of Noto Sans CJK SC: only the characters our texts use.
+
+The interface draws a few hundred distinct characters; the full face holds 65,000 glyphs in 17 MB a
+weight. Drawn from the full face, every glyph the first page shows pulls its own stretch of the file
+into memory and the face's tables take time to read at start-up; from the cut (~350 KB a weight) all of
+it stays small. Any other character (what the user types, names, imported data) is drawn from the full
+face, which the app names right after this one, so it looks the same.
+
+The cut keeps the outlines, metrics and layout features as they are and is named "Rororoz UI SC", so it
+never stands in for the full family. Characters: printable ASCII, common CJK punctuation and full-width
+forms, and every other character in the sources under --sources. The fonts are written again only when
+that set or this script changes.
+
+usage: make-ui-font.py --fonts DIR --sources DIR --out DIR --stamp FILE
+"""
+
+import argparse
+import hashlib
+import pathlib
+import sys
+
+FAMILY = "Rororoz UI SC"
+FULL_FAMILY = "Noto Sans CJK SC"
+EXTRA = "，。、：；！？“”‘’（）【】《》〈〉「」『』…—–·～％＋－×÷０１２３４５６７８９"
+
+
+def characters(sources):
+    chars = set(range(0x20, 0x7F))
+    chars.update(ord(c) for c in EXTRA)
+    for path in sorted(sources.rglob("*")):
+        if path.suffix in (".cpp", ".h") and path.is_file():
+            chars.update(ord(c) for c in path.read_text(encoding="utf-8") if ord(c) > 0x7E)
+    return chars
+
+
+def full_face(collection_path):
+    from fontTools.ttLib import TTCollection
+
+    collection = TTCollection(str(collection_path))
+    for font in collection.fonts:
+        if font["name"].getDebugName(1) == FULL_FAMILY:
+            return font
+    sys.exit(f"make-ui-font: no face named {FULL_FAMILY} in {collection_path}")
+
+
+def cut(collection_path, chars, out_path, bold):
+    from fontTools import subset
+
+    font = full_face(collection_path)
+    options = subset.Options()
+    options.layout_features = ["*"]
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.notdef_outline = True
+    options.recalc_bounds = False
+    options.glyph_names = False
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=chars)
+    subsetter.subset(font)
+    style = "Bold" if bold else "Regular"
+    postscript = FAMILY.replace(" ", "") + "-" + style
+    for record in font["name"].names:
+        if record.nameID in (1, 16):
+            record.string = FAMILY
+        elif record.nameID == 4:
+            record.string = FAMILY + (" Bold" if bold else "")
+        elif record.nameID in (3, 6):
+            record.string = postscript
+    if "CFF " in font:
+        font["CFF "].cff.fontNames = [postscript]
+    tmp = out_path.with_suffix(".tmp")
+    font.save(str(tmp))
+    tmp.replace(out_path)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--fonts", required=True, type=pathlib.Path)
+    parser.add_argument("--sources", required=True, type=pathlib.Path)
+    parser.add_argument("--out", required=True, type=pathlib.Path)
+    parser.add_argument("--stamp", required=True, type=pathlib.Path)
+    args = parser.parse_args()
+
+    chars = characters(args.sources)
+    key = hashlib.sha256(
+        pathlib.Path(__file__).read_bytes() + "".join(map(chr, sorted(chars))).encode("utf-8", "surrogatepass")
+    ).hexdigest()
+    args.out.mkdir(parents=True, exist_ok=True)
+    outputs = {False: args.out / "RororozUI-Regular.otf", True: args.out / "RororozUI-Bold.otf"}
+    key_file = args.out / ".characters"
+    if not (key_file.exists() and key_file.read_text() == key and all(p.exists() for p in outputs.values())):
+        cut(args.fonts / "NotoSansCJK-Regular.ttc", chars, outputs[False], bold=False)
+        cut(args.fonts / "NotoSansCJK-Bold.ttc", chars, outputs[True], bold=True)
+        key_file.write_text(key)
+    args.stamp.touch()
+
+
+if __name__ == "__main__":
+    main()
