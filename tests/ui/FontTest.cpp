@@ -1,9 +1,14 @@
+#include "core/AppPaths.h"
 #include "ui/common/Theme.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace rz;
@@ -47,4 +52,28 @@ TEST(InterfaceFont, TextsLookTheSameAsFromTheFullFaceWhetherTheCutHoldsThemOrNot
             EXPECT_NE(fromFull, drawn(full, QString())) << "nothing drawn";
         }
     }
+}
+
+// A cut that lost a weight or whose file is damaged is not used at all (the full face draws every text).
+TEST(InterfaceFont, ACutMissingAWeightOrDamagedIsNotUsed) {
+    const QDir shipped(QFileInfo(assetPath(QStringLiteral("fonts/ui/RororozUI-Regular.otf"))).absolutePath());
+    const QString regular = shipped.filePath(QStringLiteral("RororozUI-Regular.otf"));
+    const QString bold = shipped.filePath(QStringLiteral("RororozUI-Bold.otf"));
+    ASSERT_TRUE(QFile::exists(regular) && QFile::exists(bold)) << "the cut face is missing";
+
+    QTemporaryDir intact, oneWeight, damaged, empty;
+    for (const QTemporaryDir* dir : {&intact, &oneWeight, &damaged}) {
+        ASSERT_TRUE(QFile::copy(regular, dir->filePath(QStringLiteral("RororozUI-Regular.otf"))));
+    }
+    ASSERT_TRUE(QFile::copy(bold, intact.filePath(QStringLiteral("RororozUI-Bold.otf"))));
+    QFile cut(damaged.filePath(QStringLiteral("RororozUI-Bold.otf")));
+    QFile source(bold);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly) && source.open(QIODevice::ReadOnly));
+    cut.write(source.read(64)); // the table directory of a file whose tables are gone
+    cut.close();
+
+    EXPECT_EQ(Theme::registerInterfaceFaces(intact.path()), QStringLiteral("Rororoz UI SC"));
+    EXPECT_EQ(Theme::registerInterfaceFaces(oneWeight.path()), QString());
+    EXPECT_EQ(Theme::registerInterfaceFaces(damaged.path()), QString());
+    EXPECT_EQ(Theme::registerInterfaceFaces(empty.path()), QString());
 }

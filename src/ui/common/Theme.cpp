@@ -40,21 +40,23 @@ QString fontFamily() {
     return family;
 }
 
+QString registerInterfaceFaces(const QString& folder) {
+    // Both weights or neither: a bold made by thickening the regular cut would not match the face.
+    const QDir dir(folder);
+    const QStringList files = dir.entryList({QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
+    int registered = 0;
+    for (const QString& file : files)
+        registered += QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0 ? 1 : 0;
+    if (files.size() < 2 || registered < files.size()) {
+        qCWarning(lcUi) << "the interface's face is missing or damaged in" << dir.path()
+                        << "- every text is drawn from the full face";
+        return QString();
+    }
+    return QStringLiteral("Rororoz UI SC");
+}
+
 QString interfaceFamily() {
-    static const QString family = [] {
-        // Both weights or neither: a bold drawn by slanting the regular cut would not match the face.
-        const QDir dir(assetPath(QStringLiteral("fonts/ui")));
-        const QStringList files = dir.entryList({QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
-        int registered = 0;
-        for (const QString& file : files)
-            registered += QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0 ? 1 : 0;
-        if (files.isEmpty() || registered < files.size()) {
-            qCWarning(lcUi) << "the interface's face is missing or damaged in" << dir.path()
-                            << "- every text is drawn from the full face";
-            return QString();
-        }
-        return QStringLiteral("Rororoz UI SC");
-    }();
+    static const QString family = registerInterfaceFaces(assetPath(QStringLiteral("fonts/ui")));
     return family;
 }
 

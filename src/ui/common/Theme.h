@@ -32,6 +32,9 @@ QString fontFamily();
 // The interface's own cut of that face (only the characters of our texts), registered once from the
 // assets; empty when it is missing.
 QString interfaceFamily();
+// Registers the cut's faces in `folder` and returns their family, or an empty string (and a warning) when
+// a weight is missing or damaged, so that every text is drawn from the full face instead.
+QString registerInterfaceFaces(const QString& folder);
 // A font at a pixel size: the interface's cut first, then the full face for every other character.
 QFont font(int pixelSize, int weight = QFont::Normal);
 // Sets a widget's text colour through its palette (cheaper than a style sheet).
