@@ -32,7 +32,7 @@ for f in ./usr/bin/rororoz ./usr/bin/rororoz-export \
   ./usr/share/rororoz/fonts/ui/RororozUI-Regular.otf ./usr/share/rororoz/fonts/ui/RororozUI-Bold.otf; do
   grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
 done
-if grep -q -e '/contact/' -e 'artgen-stamp' -e '/\.stamp$' -e '/\.characters$' <<<"$contents"; then fail "review sheets or build stamps are packed"; fi
+if grep -q -e '/contact/' -e 'artgen-stamp' -e '/\.stamp$' -e '/\.inputs$' <<<"$contents"; then fail "review sheets or build stamps are packed"; fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libc6 libqt6core6 libqt6widgets6 libqt6dbus6 libqt6multimedia6 libsqlite3-0 libsodium23; do

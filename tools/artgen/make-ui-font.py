@@ -10,18 +10,18 @@ face, which the app names right after this one, so it looks the same.
 The cut keeps the outlines, metrics and layout features as they are and is named "Rororoz UI SC", so it
 never stands in for the full family. Characters: printable ASCII, common CJK punctuation and full-width
 forms, and every other character in the sources under --sources. The fonts are written again only when
-that set or this script changes.
+that set, the full faces or this script change.
 
 usage: make-ui-font.py --fonts DIR --sources DIR --out DIR --stamp FILE
+  --fonts: the folder of the bundled full faces (NotoSansCJKsc-Regular.otf and -Bold.otf), the asset
+  generator's own copies, so the cut is made from exactly the face the app falls back to.
 """
 
 import argparse
 import hashlib
 import pathlib
-import sys
 
 FAMILY = "Rororoz UI SC"
-FULL_FAMILY = "Noto Sans CJK SC"
 EXTRA = "，。、：；！？“”‘’（）【】《》〈〉「」『』…—–·～％＋－×÷０１２３４５６７８９"
 
 
@@ -34,20 +34,11 @@ def characters(sources):
     return chars
 
 
-def full_face(collection_path):
-    from fontTools.ttLib import TTCollection
-
-    collection = TTCollection(str(collection_path))
-    for font in collection.fonts:
-        if font["name"].getDebugName(1) == FULL_FAMILY:
-            return font
-    sys.exit(f"make-ui-font: no face named {FULL_FAMILY} in {collection_path}")
-
-
-def cut(collection_path, chars, out_path, bold):
+def cut(face_path, chars, out_path, bold):
     from fontTools import subset
+    from fontTools.ttLib import TTFont
 
-    font = full_face(collection_path)
+    font = TTFont(str(face_path))
     options = subset.Options()
     options.layout_features = ["*"]
     options.name_IDs = ["*"]
@@ -83,15 +74,18 @@ def main():
     args = parser.parse_args()
 
     chars = characters(args.sources)
-    key = hashlib.sha256(
-        pathlib.Path(__file__).read_bytes() + "".join(map(chr, sorted(chars))).encode("utf-8", "surrogatepass")
-    ).hexdigest()
+    faces = {False: args.fonts / "NotoSansCJKsc-Regular.otf", True: args.fonts / "NotoSansCJKsc-Bold.otf"}
+    key = hashlib.sha256(pathlib.Path(__file__).read_bytes())
+    for face in faces.values():
+        key.update(face.read_bytes())
+    key.update("".join(map(chr, sorted(chars))).encode("utf-8", "surrogatepass"))
+    key = key.hexdigest()
     args.out.mkdir(parents=True, exist_ok=True)
     outputs = {False: args.out / "RororozUI-Regular.otf", True: args.out / "RororozUI-Bold.otf"}
-    key_file = args.out / ".characters"
+    key_file = args.out / ".inputs"
     if not (key_file.exists() and key_file.read_text() == key and all(p.exists() for p in outputs.values())):
-        cut(args.fonts / "NotoSansCJK-Regular.ttc", chars, outputs[False], bold=False)
-        cut(args.fonts / "NotoSansCJK-Bold.ttc", chars, outputs[True], bold=True)
+        for bold, face in faces.items():
+            cut(face, chars, outputs[bold], bold)
         key_file.write_text(key)
     args.stamp.touch()
 
