@@ -13,6 +13,22 @@
 
 namespace rz::Pictures {
 
+void setUpReader(QImageReader& reader, const QString& file) {
+    reader.setFileName(file);
+    // Our pictures are PNG files, which Qt reads itself. Left to find out, the reader first asks every
+    // image plugin whether it reads the file, loading each of them (and the JPEG library) on the way.
+    if (file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        reader.setFormat("png");
+        reader.setAutoDetectImageFormat(false);
+    }
+}
+
+QImage read(const QString& file) {
+    QImageReader reader;
+    setUpReader(reader, file);
+    return reader.read();
+}
+
 namespace {
 
 QPixmap placeholder(int px) {
@@ -29,7 +45,8 @@ QPixmap placeholder(int px) {
 
 // Reads a picture no larger than `maxSide` on its longest side (large art costs little memory).
 QImage readAtMost(const QString& file, int maxSide) {
-    QImageReader reader(file);
+    QImageReader reader;
+    setUpReader(reader, file);
     const QSize full = reader.size();
     if (full.isValid() && (full.width() > maxSide || full.height() > maxSide))
         reader.setScaledSize(full.scaled(maxSide, maxSide, Qt::KeepAspectRatio));

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QRectF>
 #include <QString>
+
+class QImageReader;
 
 namespace rz {
 
@@ -22,6 +25,12 @@ QRectF petCrop(const QString& folder);
 // Starts working out the crop of `path`'s species on a thread of its own, for a picture about to be
 // painted: the paint then finds it ready instead of reading the pictures itself.
 void preparePet(const QString& path);
+
+// Points `reader` at `file`: a PNG file goes straight to Qt's own PNG reader, without loading the image
+// plugins to ask which of them reads it. A file that is not what its name says reads as a null image.
+void setUpReader(QImageReader& reader, const QString& file);
+// The picture in `file` read that way; a null image when it cannot be read.
+QImage read(const QString& file);
 } // namespace Pictures
 
 } // namespace rz

@@ -1,6 +1,7 @@
 #include "ui/shell/NavRail.h"
 
 #include "core/AppPaths.h"
+#include "ui/common/Pictures.h"
 #include "ui/common/PillButton.h"
 #include "ui/common/Theme.h"
 
@@ -28,7 +29,7 @@ void NavRail::preloadLogo() {
     if (!logoPicture().valid())
         logoPicture() =
             std::async(std::launch::async, [file = assetPath(QStringLiteral("/images/logo-v2.png"))] {
-                return QImage(file);
+                return Pictures::read(file);
             }).share();
 }
 
