@@ -29,7 +29,8 @@ for f in ./usr/bin/rororoz ./usr/bin/rororoz-export \
   ./usr/share/icons/hicolor/256x256/apps/com.zazazuv.app.png \
   ./usr/lib/rororoz/librororoz-updater.so ./usr/lib/rororoz/librororoz-sound.so \
   ./usr/share/rororoz/assets/MyRingtone.mp3 ./usr/share/rororoz/images/logo-v2.png \
-  ./usr/share/rororoz/fonts/ui/RororozUI-Regular.otf ./usr/share/rororoz/fonts/ui/RororozUI-Bold.otf; do
+  ./usr/share/rororoz/fonts/ui/RororozUI-Regular.otf ./usr/share/rororoz/fonts/ui/RororozUI-Bold.otf \
+  ./usr/share/rororoz/images/trims.txt; do
   grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
 done
 if grep -q -e '/contact/' -e 'artgen-stamp' -e '/\.stamp$' -e '/\.inputs$' <<<"$contents"; then fail "review sheets or build stamps are packed"; fi

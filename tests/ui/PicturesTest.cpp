@@ -1,6 +1,9 @@
 #include "ui/common/Pictures.h"
+#include "core/AppPaths.h"
 #include "domain/PetGrowth.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -50,4 +53,41 @@ TEST(Pictures, AMissingOrDamagedPictureGivesAPlaceholderOfTheTileSize) {
         EXPECT_EQ(pm.size(), QSize(112, 112)) << path;
         EXPECT_FALSE(painted(pm).isEmpty()) << path;
     }
+}
+
+// The trims shipped with the pictures are exactly what measuring the pictures gives, for every species
+// folder, so a start that uses them shows the same tiles as one that measures.
+TEST(Pictures, ShippedTrimsAreTheMeasuredOnesForEverySpecies) {
+    QFile file(assetPath(QStringLiteral("images/trims.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the asset build writes the trims";
+    const QHash<QString, QRectF> shipped = Pictures::parseCrops(file.readAll());
+    const QDir images(assetPath(QStringLiteral("images")));
+    int species = 0;
+    for (const QString& name : images.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!images.exists(name + QStringLiteral("/egg.png")))
+            continue;
+        ++species;
+        const QString folder = QStringLiteral("/images/") + name;
+        ASSERT_TRUE(shipped.contains(folder)) << qPrintable(folder);
+        EXPECT_EQ(shipped.value(folder), Pictures::measureCrop(images.filePath(name))) << qPrintable(folder);
+        EXPECT_EQ(Pictures::petCrop(folder), shipped.value(folder)) << qPrintable(folder);
+    }
+    EXPECT_GE(species, 3);
+}
+
+// A damaged trims file loses only its bad lines: those folders are measured when first shown.
+TEST(Pictures, DamagedTrimLinesAreLeftOut) {
+    const QRectF good(0.25, 0.125, 0.5, 0.5);
+    const QByteArray text = Pictures::formatCrop(QStringLiteral("/images/good"), good) +
+                            "/images/short 0.1 0.1\n"
+                            "/images/words a b c\n"
+                            "/images/nan nan 0 0.5\n"
+                            "/images/outside 0.6 0 0.5\n"
+                            "/images/negative -0.1 0 0.5\n"
+                            "/images/empty 0 0 0\n"
+                            "relative 0 0 0.5\n"
+                            "\n\xff\xfe garbage\n";
+    const QHash<QString, QRectF> crops = Pictures::parseCrops(text);
+    EXPECT_EQ(crops.size(), 1);
+    EXPECT_EQ(crops.value(QStringLiteral("/images/good")), good);
 }

@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "ui/common/Theme.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
@@ -16,8 +17,10 @@ namespace rz::Pictures {
 void setUpReader(QImageReader& reader, const QString& file) {
     reader.setFileName(file);
     // Our pictures are PNG files, which Qt reads itself. Left to find out, the reader first asks every
-    // image plugin whether it reads the file, loading each of them (and the JPEG library) on the way.
-    if (file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+    // image plugin whether it reads the file, loading each of them (and the JPEG library) on the way. A
+    // file that cannot be opened is left to the reader's own checks, which report it quietly.
+    if (file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) && reader.device() &&
+        reader.device()->open(QIODevice::ReadOnly)) {
         reader.setFormat("png");
         reader.setAutoDetectImageFormat(false);
     }
@@ -27,6 +30,29 @@ QImage read(const QString& file) {
     QImageReader reader;
     setUpReader(reader, file);
     return reader.read();
+}
+
+QHash<QString, QRectF> parseCrops(const QByteArray& text) {
+    QHash<QString, QRectF> crops;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() != 4 || !fields[0].startsWith('/'))
+            continue;
+        bool ok[3] = {false, false, false};
+        const double x = fields[1].toDouble(&ok[0]), y = fields[2].toDouble(&ok[1]),
+                     side = fields[3].toDouble(&ok[2]);
+        // NaN fails every comparison below, so only a square inside the picture passes.
+        if (!(ok[0] && ok[1] && ok[2] && x >= 0 && y >= 0 && side > 0 && x + side <= 1 + 1e-9 &&
+              y + side <= 1 + 1e-9))
+            continue;
+        crops.insert(QString::fromUtf8(fields[0]), QRectF(x, y, side, side));
+    }
+    return crops;
+}
+
+QByteArray formatCrop(const QString& folder, const QRectF& crop) {
+    return folder.toUtf8() + ' ' + QByteArray::number(crop.x(), 'g', 17) + ' ' +
+           QByteArray::number(crop.y(), 'g', 17) + ' ' + QByteArray::number(crop.width(), 'g', 17) + '\n';
 }
 
 namespace {
@@ -76,13 +102,46 @@ QRectF paintedPart(const QImage& source) {
     return QRectF(left / w, top / h, (right + 1 - left) / w, (bottom + 1 - top) / h);
 }
 
-// The crop of one species' folder; its four pictures are read side by side.
-QRectF computeCrop(const QString& folder) {
+// The crops measured when the assets were made, by folder; a folder that is missing or whose line is
+// damaged is measured at run time instead.
+const QHash<QString, QRectF>& shippedCrops() {
+    static const QHash<QString, QRectF> crops = [] {
+        QFile file(assetPath(QStringLiteral("images/trims.txt")));
+        if (!file.open(QIODevice::ReadOnly))
+            return QHash<QString, QRectF>();
+        return parseCrops(file.read(1 << 20));
+    }();
+    return crops;
+}
+
+// Crops by folder, each worked out on a thread of its own unless shipped (used on the UI thread only).
+std::shared_future<QRectF> cropOf(const QString& folder) {
+    static QHash<QString, std::shared_future<QRectF>> cache;
+    auto it = cache.constFind(folder);
+    if (it != cache.constEnd())
+        return *it;
+    if (const auto shipped = shippedCrops().constFind(folder); shipped != shippedCrops().constEnd()) {
+        std::promise<QRectF> known;
+        known.set_value(*shipped);
+        return *cache.insert(folder, known.get_future().share());
+    }
+    return *cache.insert(
+        folder, std::async(std::launch::async, [folder] { return measureCrop(assetPath(folder)); }).share());
+}
+
+} // namespace
+
+void preparePet(const QString& path) {
+    if (!path.isEmpty())
+        cropOf(QFileInfo(path).path());
+}
+
+QRectF measureCrop(const QString& directory) {
     std::vector<std::future<QRectF>> parts;
     for (const char* stage : {"egg", "stage1", "stage2", "stage3"})
-        parts.push_back(std::async(
-            std::launch::async, [file = assetPath(folder + QLatin1Char('/') + QLatin1String(stage) +
-                                                  ".png")] { return paintedPart(readAtMost(file, 128)); }));
+        parts.push_back(std::async(std::launch::async,
+                                   [file = QString(directory + QLatin1Char('/') + QLatin1String(stage) +
+                                                   ".png")] { return paintedPart(readAtMost(file, 128)); }));
     QRectF painted;
     for (std::future<QRectF>& future : parts) {
         const QRectF part = future.get();
@@ -98,23 +157,6 @@ QRectF computeCrop(const QString& folder) {
         crop.moveTop(qBound(0.0, crop.top(), 1.0 - side));
     }
     return crop;
-}
-
-// Crops by folder, each worked out on a thread of its own (used on the UI thread only).
-std::shared_future<QRectF> cropOf(const QString& folder) {
-    static QHash<QString, std::shared_future<QRectF>> cache;
-    auto it = cache.constFind(folder);
-    if (it == cache.constEnd())
-        it = cache.insert(folder,
-                          std::async(std::launch::async, [folder] { return computeCrop(folder); }).share());
-    return *it;
-}
-
-} // namespace
-
-void preparePet(const QString& path) {
-    if (!path.isEmpty())
-        cropOf(QFileInfo(path).path());
 }
 
 QRectF petCrop(const QString& folder) {

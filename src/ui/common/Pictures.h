@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <QRectF>
@@ -25,6 +26,15 @@ QRectF petCrop(const QString& folder);
 // Starts working out the crop of `path`'s species on a thread of its own, for a picture about to be
 // painted: the paint then finds it ready instead of reading the pictures itself.
 void preparePet(const QString& path);
+// The crop of the stage pictures in `directory` (a folder on disk), read and measured now. The asset
+// build measures every species with it and ships the results ("images/trims.txt", one line per folder:
+// "/images/<species> <left> <top> <side>"), so a start reads only the picture it shows.
+QRectF measureCrop(const QString& directory);
+// The crops of such a file by folder. A line that is not four fields, names no absolute folder or holds
+// a square outside the picture is left out (that folder is then measured when first shown).
+QHash<QString, QRectF> parseCrops(const QByteArray& text);
+// One line of that file.
+QByteArray formatCrop(const QString& folder, const QRectF& crop);
 
 // Points `reader` at `file`: a PNG file goes straight to Qt's own PNG reader, without loading the image
 // plugins to ask which of them reads it. A file that is not what its name says reads as a null image.
