@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
@@ -10,10 +11,16 @@
 // Prints "first-paint <realtime ns> <peak resident kB>" once, when the watched window's first paint has
 // been handled and flushed to the screen (the peak as the kernel counts it, VmHWM). With
 // `exitAfterPaint` the process then ends at once (no tear-down), so a whole-process timing of the
-// program is its time from exec to first paint.
+// program is its time from exec to first paint. With `quitAfterPaint` it then quits the normal way
+// instead (its event loop ends, everything is torn down): a program with a database leaves it as a
+// closed program does, so the next start finds what a real next start finds (an abrupt end leaves the
+// write-ahead log behind, which the next start must first read through).
 class FirstPaintProbe : public QObject {
 public:
-    explicit FirstPaintProbe(bool exitAfterPaint = false) : m_exit(exitAfterPaint) {}
+    enum class After { Stay, Exit, Quit };
+    explicit FirstPaintProbe(bool exitAfterPaint = false)
+        : m_after(exitAfterPaint ? After::Exit : After::Stay) {}
+    explicit FirstPaintProbe(After after) : m_after(after) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -26,8 +33,10 @@ protected:
                 std::printf("first-paint %lld %ld\n",
                             static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec, peakResidentKb());
                 std::fflush(stdout);
-                if (m_exit)
+                if (m_after == After::Exit)
                     std::_Exit(0);
+                if (m_after == After::Quit)
+                    QCoreApplication::quit();
             });
         }
         return QObject::eventFilter(watched, event);
@@ -46,6 +55,6 @@ private:
         return kb;
     }
 
-    bool m_exit = false;
+    After m_after = After::Stay;
     bool m_done = false;
 };

@@ -1,5 +1,6 @@
 // The real program (host, services, migrations, windows, tray), timed from exec to the main window's
-// first paint. It ends right after that paint unless --stay is given.
+// first paint. It quits the normal way right after that paint (closing its database as the program
+// does on quit) unless --stay is given.
 //   rororoz-bench-startup --config DIR     runs on the configuration folder DIR/rororoz... (warm or
 //                                          five-year: whatever DIR holds)
 //   rororoz-bench-startup --fresh BASE     runs on a new empty folder under BASE each time
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
         }
         qputenv("XDG_CONFIG_HOME", QByteArray(pattern.c_str()));
     }
-    FirstPaintProbe probe(!hasArgument(argc, argv, "--stay"));
+    FirstPaintProbe probe(hasArgument(argc, argv, "--stay") ? FirstPaintProbe::After::Stay
+                                                            : FirstPaintProbe::After::Quit);
     return rz::runRororoz(argc, argv, [&](QWidget& window) { window.installEventFilter(&probe); });
 }
