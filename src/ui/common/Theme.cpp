@@ -41,13 +41,13 @@ QString fontFamily() {
 }
 
 QString registerInterfaceFaces(const QString& folder) {
-    // Both weights or neither: a bold made by thickening the regular cut would not match the face.
+    // Both weights or neither: a bold made by thickening the regular cut would not match the face. The
+    // files are named, not listed by a pattern (matching one costs a regular expression's compilation).
     const QDir dir(folder);
-    const QStringList files = dir.entryList({QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
     int registered = 0;
-    for (const QString& file : files)
+    for (const QString file : {QStringLiteral("RororozUI-Regular.otf"), QStringLiteral("RororozUI-Bold.otf")})
         registered += QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0 ? 1 : 0;
-    if (files.size() < 2 || registered < files.size()) {
+    if (registered < 2) {
         qCWarning(lcUi) << "the interface's face is missing or damaged in" << dir.path()
                         << "- every text is drawn from the full face";
         return QString();
