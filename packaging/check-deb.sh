@@ -30,7 +30,8 @@ for f in ./usr/bin/rororoz ./usr/bin/rororoz-export \
   ./usr/lib/rororoz/librororoz-updater.so ./usr/lib/rororoz/librororoz-sound.so \
   ./usr/share/rororoz/assets/MyRingtone.mp3 ./usr/share/rororoz/images/logo-v2.png \
   ./usr/share/rororoz/fonts/ui/RororozUI-Regular.otf ./usr/share/rororoz/fonts/ui/RororozUI-Bold.otf \
-  ./usr/share/rororoz/images/trims.txt; do
+  ./usr/share/rororoz/images/trims.txt ./usr/share/rororoz/images/logo-v2-48.png \
+  ./usr/share/rororoz/images/logo-v2-96.png; do
   grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
 done
 if grep -q -e '/contact/' -e 'artgen-stamp' -e '/\.stamp$' -e '/\.inputs$' <<<"$contents"; then fail "review sheets or build stamps are packed"; fi

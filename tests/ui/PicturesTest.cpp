@@ -1,6 +1,7 @@
 #include "ui/common/Pictures.h"
 #include "core/AppPaths.h"
 #include "domain/PetGrowth.h"
+#include "ui/shell/NavRail.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,4 +91,21 @@ TEST(Pictures, DamagedTrimLinesAreLeftOut) {
     const QHash<QString, QRectF> crops = Pictures::parseCrops(text);
     EXPECT_EQ(crops.size(), 1);
     EXPECT_EQ(crops.value(QStringLiteral("/images/good")), good);
+}
+
+// The rail's logo copies the asset build scaled are, pixel for pixel, the full logo scaled at start-up
+// (what a screen of another ratio still gets), and the rail shows them.
+TEST(Pictures, ShippedRailLogosAreTheFullLogoScaled) {
+    const QImage full = Pictures::read(assetPath(QStringLiteral("/images/logo-v2.png")));
+    ASSERT_FALSE(full.isNull());
+    for (const int ratio : {1, 2}) {
+        const QImage shipped =
+            Pictures::read(assetPath(QStringLiteral("/images/") + NavRail::scaledLogoName(ratio)));
+        const QImage scaled = NavRail::scaleLogo(full, ratio);
+        ASSERT_EQ(shipped.size(), scaled.size()) << ratio;
+        EXPECT_TRUE(QPixmap::fromImage(shipped).toImage() == QPixmap::fromImage(scaled).toImage()) << ratio;
+    }
+    const QImage railLogo = NavRail::logo(2.0).toImage();
+    EXPECT_TRUE(railLogo == QPixmap::fromImage(NavRail::scaleLogo(full, 2.0)).toImage());
+    EXPECT_EQ(NavRail::logo(1.5).size(), QSize(72, 72)) << "another ratio scales the full picture";
 }

@@ -93,7 +93,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ct
 MainWindow::~MainWindow() = default;
 
 void MainWindow::warmUp(QApplication& app) {
-    NavRail::preloadLogo();
+    NavRail::preloadLogo(app.devicePixelRatio());
     Theme::apply(app);
     // Loading a face is the costly part of the first text; later sizes of the same face are cheap. The
     // sizes are the page's own (body text, page title), so the work is not repeated for them.

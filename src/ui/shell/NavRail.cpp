@@ -17,31 +17,63 @@ namespace rz {
 
 namespace {
 
-// The logo's picture, decoded once on a thread of its own.
-std::shared_future<QImage>& logoPicture() {
-    static std::shared_future<QImage> picture;
+// The logo's picture, decoded once on a thread of its own: a copy already scaled for a screen ratio, or
+// the full picture (ratio 0).
+struct LogoPicture {
+    QImage image;
+    qreal ratio = 0;
+};
+
+std::shared_future<LogoPicture>& logoPicture() {
+    static std::shared_future<LogoPicture> picture;
     return picture;
 }
 
+const QString fullLogo = QStringLiteral("/images/logo-v2.png");
+
 } // namespace
 
-void NavRail::preloadLogo() {
-    if (!logoPicture().valid())
-        logoPicture() =
-            std::async(std::launch::async, [file = assetPath(QStringLiteral("/images/logo-v2.png"))] {
-                return Pictures::read(file);
-            }).share();
+QString NavRail::scaledLogoName(int ratio) {
+    return QStringLiteral("logo-v2-%1.png").arg(48 * ratio);
+}
+
+QImage NavRail::scaleLogo(const QImage& picture, qreal dpr) {
+    return picture.scaled(QSize(48, 48) * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+void NavRail::preloadLogo(qreal dpr) {
+    if (logoPicture().valid())
+        return;
+    logoPicture() = std::async(std::launch::async, [dpr] {
+                        const int whole = qRound(dpr);
+                        if (qFuzzyCompare(dpr, qreal(whole)) && (whole == 1 || whole == 2)) {
+                            QImage scaled =
+                                Pictures::read(assetPath(QStringLiteral("/images/") + scaledLogoName(whole)));
+                            // A copy of another size (damaged or not ours) is not used.
+                            if (scaled.size() == QSize(48, 48) * whole)
+                                return LogoPicture{std::move(scaled), dpr};
+                        }
+                        return LogoPicture{Pictures::read(assetPath(fullLogo)), 0};
+                    }).share();
 }
 
 QPixmap NavRail::logo(qreal dpr) {
     static QHash<qreal, QPixmap> cache;
     if (auto it = cache.constFind(dpr); it != cache.constEnd())
         return *it;
-    preloadLogo();
+    preloadLogo(dpr);
+    const LogoPicture& picture = logoPicture().get();
+    QImage scaled;
+    if (picture.ratio > 0 && qFuzzyCompare(picture.ratio, dpr)) {
+        scaled = picture.image;
+    } else {
+        const QImage full = picture.ratio > 0 ? Pictures::read(assetPath(fullLogo)) : picture.image;
+        if (!full.isNull())
+            scaled = scaleLogo(full, dpr);
+    }
     QPixmap pm;
-    if (const QImage& picture = logoPicture().get(); !picture.isNull()) {
-        pm = QPixmap::fromImage(
-            picture.scaled(QSize(48, 48) * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (!scaled.isNull()) {
+        pm = QPixmap::fromImage(scaled);
         pm.setDevicePixelRatio(dpr);
     }
     cache.insert(dpr, pm);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -20,8 +21,13 @@ public:
     static QString itemForPage(const QString& pageId);
     // The 48 px logo at a device pixel ratio (decoded once); null when the file cannot be read.
     static QPixmap logo(qreal devicePixelRatio);
-    // Starts decoding the logo on a thread of its own, for logo() to pick up.
-    static void preloadLogo();
+    // Starts decoding the logo for a screen of `devicePixelRatio` on a thread of its own, for logo() to
+    // pick up. On a normal or double-density screen that is the copy the asset build scaled already.
+    static void preloadLogo(qreal devicePixelRatio);
+    // The rail's logo scaled from the full picture for a screen of `devicePixelRatio`.
+    static QImage scaleLogo(const QImage& picture, qreal devicePixelRatio);
+    // The file name (in "images") of the copy scaled for a screen of whole ratio `ratio` (1 or 2).
+    static QString scaledLogoName(int ratio);
     IconButton* item(const QString& itemId) const;
 
 Q_SIGNALS:
