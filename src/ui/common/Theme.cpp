@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QPalette>
 #include <QScrollArea>
@@ -103,17 +104,37 @@ QScrollArea* verticalScrollArea(QWidget* parent, const QString& objectName) {
     return scroll;
 }
 
+namespace {
+
+// Gives a scroll bar its slim look when it first shows: most scroll bars of a page never do (their
+// content fits), and styling one costs the style sheet machinery's work at the page's start.
+class SlimOnFirstShow final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            static const QString sheet = QStringLiteral(
+                "QScrollBar:vertical{background:transparent;width:8px;margin:4px 2px 4px 0;}"
+                "QScrollBar::handle:vertical{background:#E8CDB2;border-radius:3px;min-height:32px;}"
+                "QScrollBar::handle:vertical:hover{background:#D9B08C;}"
+                "QScrollBar:horizontal{background:transparent;height:8px;margin:0 4px 2px 4px;}"
+                "QScrollBar::handle:horizontal{background:#E8CDB2;border-radius:3px;min-width:32px;}"
+                "QScrollBar::add-line,QScrollBar::sub-line{width:0;height:0;}"
+                "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}");
+            static_cast<QWidget*>(watched)->setStyleSheet(sheet);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 void useSlimScrollBars(QAbstractScrollArea* area) {
-    static const QString sheet =
-        QStringLiteral("QScrollBar:vertical{background:transparent;width:8px;margin:4px 2px 4px 0;}"
-                       "QScrollBar::handle:vertical{background:#E8CDB2;border-radius:3px;min-height:32px;}"
-                       "QScrollBar::handle:vertical:hover{background:#D9B08C;}"
-                       "QScrollBar:horizontal{background:transparent;height:8px;margin:0 4px 2px 4px;}"
-                       "QScrollBar::handle:horizontal{background:#E8CDB2;border-radius:3px;min-width:32px;}"
-                       "QScrollBar::add-line,QScrollBar::sub-line{width:0;height:0;}"
-                       "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}");
-    area->verticalScrollBar()->setStyleSheet(sheet);
-    area->horizontalScrollBar()->setStyleSheet(sheet);
+    for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+        bar->installEventFilter(new SlimOnFirstShow(bar));
 }
 
 void apply(QApplication& app) {
