@@ -14,6 +14,9 @@
 
 namespace rz::Pictures {
 
+namespace {
+
+// Points `reader` at `file`.
 void setUpReader(QImageReader& reader, const QString& file) {
     reader.setFileName(file);
     // Our pictures are PNG files, which Qt reads itself. Left to find out, the reader first asks every
@@ -25,6 +28,8 @@ void setUpReader(QImageReader& reader, const QString& file) {
         reader.setAutoDetectImageFormat(false);
     }
 }
+
+} // namespace
 
 QImage read(const QString& file) {
     QImageReader reader;

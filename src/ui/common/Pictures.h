@@ -6,8 +6,6 @@
 #include <QRectF>
 #include <QString>
 
-class QImageReader;
-
 namespace rz {
 
 // Pictures by the path the pages use ("/images/fireChicken/egg.png"), scaled to a square box and kept
@@ -36,10 +34,9 @@ QHash<QString, QRectF> parseCrops(const QByteArray& text);
 // One line of that file.
 QByteArray formatCrop(const QString& folder, const QRectF& crop);
 
-// Points `reader` at `file`: a PNG file goes straight to Qt's own PNG reader, without loading the image
-// plugins to ask which of them reads it. A file that is not what its name says reads as a null image.
-void setUpReader(QImageReader& reader, const QString& file);
-// The picture in `file` read that way; a null image when it cannot be read.
+// The picture in `file`; a null image when it cannot be read. A PNG file goes straight to Qt's own PNG
+// reader, without loading the image plugins to ask which of them reads it (a file that is not what its
+// name says reads as a null image).
 QImage read(const QString& file);
 } // namespace Pictures
 
