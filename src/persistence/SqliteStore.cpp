@@ -70,11 +70,14 @@ void SqliteStore::ensureInitialized() {
     if (!hasColumn(QStringLiteral("stray_thoughts"), QStringLiteral("sort_order")))
         execute(
             QStringLiteral("ALTER TABLE stray_thoughts ADD COLUMN sort_order INTEGER NOT NULL DEFAULT 0"));
-    // Old inboxes had no order: number them by time once. Checked by counting first, so that a large
-    // inbox costs one aggregate rather than a full read on every operation. The numbering is one
-    // transaction: a crash leaves every order 0 (and the next start numbers them) or all numbered.
+    // Old inboxes had no order: number them by time once. Checked first, so that a large inbox costs
+    // two short reads rather than a full read on every operation: both stop early (at the first
+    // numbered thought, at the second thought), and only an inbox about to be numbered is read through.
+    // The numbering is one transaction: a crash leaves every order 0 (and the next start numbers them)
+    // or all numbered.
     const QString needsOrder =
-        QStringLiteral("SELECT COUNT(*) >= 2 AND COALESCE(SUM(sort_order <> 0), 0) = 0 FROM stray_thoughts");
+        QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM stray_thoughts WHERE sort_order <> 0) AND "
+                       "(SELECT COUNT(*) FROM (SELECT 1 FROM stray_thoughts LIMIT 2)) = 2");
     if (database().scalar(needsOrder).toLongLong() != 0) {
         inTransaction(database(), [&] {
             // Another process may have numbered them since the check.
