@@ -21,6 +21,7 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <cstdio>
+#include <optional>
 
 namespace rz {
 
@@ -48,9 +49,13 @@ void AppHost::registerService(std::unique_ptr<HostService> service) {
     m_services.push_back(std::move(service));
 }
 
+void AppHost::startServices() {
+    for (; m_started < m_services.size(); ++m_started)
+        m_services[m_started]->initialize();
+}
+
 void AppHost::build() {
-    for (const auto& service : m_services)
-        service->initialize();
+    startServices();
     if (m_warmUp)
         m_warmUp();
     for (const auto& service : m_services)
@@ -178,15 +183,21 @@ int fatal(const QString& message) {
 } // namespace
 
 int runHost(int& argc, char** argv, const std::function<void(AppHost&)>& configure) {
-    QApplication app(argc, argv);
+    // The services start before the application connects to the display: the SQL service opens, checks
+    // and migrates the database on its own thread meanwhile (checking a file that holds years of
+    // sessions takes about as long as connecting). The application object is declared first so that it
+    // outlives the host, which deletes its windows.
+    std::optional<QApplication> app;
+    AppHost host(configDirectory());
+    host.registerDefaultServices();
+    host.startServices();
+    app.emplace(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(AppConfig::productName));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(AppConfig::version));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(AppConfig::identifier));
     // Closing a window never ends the process; only quitting does.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    AppHost host(configDirectory());
-    host.registerDefaultServices();
     if (configure)
         configure(host);
     try {

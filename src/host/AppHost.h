@@ -46,8 +46,12 @@ public:
     // Work for the main thread while the services initialise in the background (the database opens
     // and migrates on its own thread): anything that needs no service, such as the theme and fonts.
     void setWarmUp(std::function<void()> warmUp) { m_warmUp = std::move(warmUp); }
-    // Step 3: initialises every service in registration order and waits until all are ready (running
-    // the warm-up meanwhile). Throws with the cause on failure.
+    // Initialises, in registration order, every service not initialised yet. Needs no application
+    // object, so the database can open and migrate on its own thread while the application connects to
+    // the display.
+    void startServices();
+    // Step 3: starts the services not started yet and waits until all are ready (running the warm-up
+    // meanwhile). Throws with the cause on failure.
     void build();
     // Steps 4 and 5: the main window (its placement restored), then the start-up hook. Throws on a
     // failing hook.
@@ -93,6 +97,7 @@ private:
     HostShell::WindowFactory m_windowFactory;
     Tray* m_tray = nullptr;
     SignalWatcher* m_signals = nullptr;
+    std::size_t m_started = 0; // services initialised so far, in registration order
     bool m_quitting = false;
 };
 

@@ -95,8 +95,13 @@ Database& SqlService::load(const QString& url) {
 Database SqlService::openAndMigrate(const QString& path) {
     Database db = Database::open(path);
     // A damaged file is refused before anything writes to it (migrations, the store's initialisation).
-    if (const QString check = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
-        check != QLatin1String("ok"))
+    // The check reads every page once; it runs through a small page cache whose few buffers are reused,
+    // which takes half the time of filling the usual cache with memory touched for the first time.
+    const QVariant cacheSize = db.scalar(QStringLiteral("PRAGMA cache_size"));
+    db.execute(QStringLiteral("PRAGMA cache_size=-128"));
+    const QString check = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
+    db.execute(QStringLiteral("PRAGMA cache_size=%1").arg(cacheSize.toLongLong()));
+    if (check != QLatin1String("ok"))
         throw SqlError(QStringLiteral("the database file %1 is damaged: %2").arg(path, check.left(300)));
     // A file that already holds data is copied before its schema changes.
     const BackupPolicy backups{backupFolder(m_directory), QFileInfo(path).completeBaseName()};
