@@ -8,6 +8,7 @@
 #include "host/UpdaterHostService.h"
 #include "ui/common/AppContext.h"
 #include "ui/common/RingTone.h"
+#include "ui/common/Theme.h"
 #include "ui/mini/MiniTimerWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/timer/OverdueNotice.h"
@@ -28,6 +29,7 @@ int runRororoz(int& argc, char** argv, const std::function<void(QWidget&)>& onMa
     // The session bus (the overdue notification, the accessibility bridge) connects while the main thread
     // loads the typeface: connecting takes a few round trips, or a failed try at starting a bus.
     std::future<void> sessionBus;
+    Theme::preloadFontConfiguration();
     return runHost(argc, argv, [&](AppHost& host) {
         host.setWarmUp([&sessionBus] {
             sessionBus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });

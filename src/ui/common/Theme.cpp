@@ -11,11 +11,40 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
+#include <future>
+
+#if defined(ROROROZ_FONTCONFIG)
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace rz::Theme {
 
+namespace {
+
+std::future<void>& fontConfiguration() {
+    static std::future<void> loading;
+    return loading;
+}
+
+// Qt's font database reads the configuration when it first needs it; loading it twice at once would
+// only do the work twice, so the first font waits for the load started ahead.
+void awaitFontConfiguration() {
+    if (std::future<void>& loading = fontConfiguration(); loading.valid())
+        loading.get();
+}
+
+} // namespace
+
+void preloadFontConfiguration() {
+#if defined(ROROROZ_FONTCONFIG)
+    if (!fontConfiguration().valid())
+        fontConfiguration() = std::async(std::launch::async, [] { FcInit(); });
+#endif
+}
+
 QString fontFamily() {
     static const QString family = [] {
+        awaitFontConfiguration();
         // An installed copy of the same face serves as well and spares parsing two large font files
         // at start-up; the bundled copies are for machines without it.
         const QString installed = QStringLiteral("Noto Sans CJK SC");
@@ -44,9 +73,11 @@ QString fontFamily() {
 QString registerInterfaceFaces(const QString& folder) {
     // Both weights or neither: a bold made by thickening the regular cut would not match the face. The
     // files are named, not listed by a pattern (matching one costs a regular expression's compilation).
+    awaitFontConfiguration();
     const QDir dir(folder);
     int registered = 0;
-    for (const QString file : {QStringLiteral("RororozUI-Regular.otf"), QStringLiteral("RororozUI-Bold.otf")})
+    for (const QString& file :
+         {QStringLiteral("RororozUI-Regular.otf"), QStringLiteral("RororozUI-Bold.otf")})
         registered += QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0 ? 1 : 0;
     if (registered < 2) {
         qCWarning(lcUi) << "the interface's face is missing or damaged in" << dir.path()
@@ -138,6 +169,7 @@ void useSlimScrollBars(QAbstractScrollArea* area) {
 }
 
 void apply(QApplication& app) {
+    awaitFontConfiguration();
     app.setFont(font(14));
     QPalette p = app.palette();
     p.setColor(QPalette::Window, background);

@@ -26,6 +26,10 @@ inline const QColor railBackground{0xFF, 0xFA, 0xF2};
 inline const QColor softBrand{0xFD, 0xE8, 0xE2}; // pills and chosen outlines' fill
 inline constexpr int cardRadius = 18;
 
+// Loads the system's font configuration (its files and caches) on a thread of its own. Needs no
+// application object, so the program calls it first, and the configuration loads while the application
+// connects to the display; the theme's first font waits for it instead of loading it a second time.
+void preloadFontConfiguration();
 // The full face every text falls back to: the installed Noto Sans CJK SC, else the bundled copy
 // (registered once, only when none is installed).
 QString fontFamily();
