@@ -51,9 +51,14 @@ TEST(HostShell, AShownWindowsFirstPaintKeepsTheStoreMadeAheadAndCoversIt) {
                                QPoint(size.width() / 2, size.height() / 2), QPoint(size.width() - 1, 0)})
             EXPECT_EQ(image->pixel(p), colour)
                 << size.width() << "x" << size.height() << " at " << p.x() << "," << p.y();
-        // Shown again at the same size: nothing is made again.
+        // Shown again at the same size: nothing is made again; a child shown through the shell leaves
+        // its window's store alone.
         shell.hide(&window);
         shell.show(&window);
+        EXPECT_EQ(window.backingStore()->size(), size);
+        QWidget child(&window);
+        child.resize(40, 30);
+        shell.show(&child);
         EXPECT_EQ(window.backingStore()->size(), size);
     }
 }

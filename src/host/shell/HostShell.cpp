@@ -93,7 +93,8 @@ void applyOptions(QWidget* window, const WindowOptions& options) {
 // are untouched, so this may overlap anything the UI thread does.
 void mapSurfaceAhead(QWidget& window) {
 #if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
-    QBackingStore* store = window.backingStore();
+    // Only a top-level window owns its store; a child shares its window's.
+    QBackingStore* store = window.isWindow() ? window.backingStore() : nullptr;
     if (!store || window.size().isEmpty() || store->size() == window.size())
         return;
     store->resize(window.size());
