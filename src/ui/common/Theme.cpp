@@ -169,7 +169,6 @@ void useSlimScrollBars(QAbstractScrollArea* area) {
 }
 
 void apply(QApplication& app) {
-    awaitFontConfiguration();
     app.setFont(font(14));
     QPalette p = app.palette();
     p.setColor(QPalette::Window, background);
