@@ -14,6 +14,7 @@ Database& Database::operator=(Database&& other) noexcept {
     if (this != &other) {
         close();
         m_db = std::exchange(other.m_db, nullptr);
+        m_sawDamage = std::exchange(other.m_sawDamage, false);
     }
     return *this;
 }
@@ -111,6 +112,11 @@ void Database::close() {
 }
 
 void Database::fail(const QString& context) const {
+    if (m_db) {
+        const int code = sqlite3_errcode(m_db);
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            m_sawDamage = true;
+    }
     const QString message =
         m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("database is closed");
     throw SqlError(context.isEmpty() ? message : message + QStringLiteral(" (") + context + QLatin1Char(')'));

@@ -20,7 +20,8 @@ public:
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
-    Database(Database&& other) noexcept : m_db(std::exchange(other.m_db, nullptr)) {}
+    Database(Database&& other) noexcept
+        : m_db(std::exchange(other.m_db, nullptr)), m_sawDamage(std::exchange(other.m_sawDamage, false)) {}
     Database& operator=(Database&& other) noexcept;
 
     // Opens (and creates when missing) the file. Fails without writing to it on a file that is not a
@@ -46,6 +47,8 @@ public:
     QVariant scalar(const QString& sql, const SqlValues& values = {});
 
     sqlite3* handle() const { return m_db; }
+    // Whether a statement on this connection failed because the file is damaged or not a database.
+    bool sawDamage() const { return m_sawDamage; }
 
 private:
     explicit Database(sqlite3* db) : m_db(db) {}
@@ -53,6 +56,7 @@ private:
     sqlite3_stmt* prepare(const QString& sql, const SqlValues& values);
 
     sqlite3* m_db = nullptr;
+    mutable bool m_sawDamage = false;
 };
 
 // Runs a function inside BEGIN IMMEDIATE … COMMIT, rolling back on an exception.

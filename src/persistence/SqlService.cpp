@@ -17,7 +17,7 @@ SqlService::SqlService(QString directory, std::vector<Migration> migrations)
 }
 
 SqlService::~SqlService() {
-    post([this] { m_open.clear(); });
+    post([this] { close(); });
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
@@ -70,7 +70,7 @@ QString SqlService::pathForUrl(const QString& url) const {
 Database& SqlService::load(const QString& url) {
     auto it = m_open.find(url);
     if (it != m_open.end())
-        return it->second;
+        return it->second.db;
     const QString path = pathForUrl(url);
     if (!QDir().mkpath(m_directory))
         throw SqlError(QStringLiteral("unable to create the configuration directory %1").arg(m_directory));
@@ -81,8 +81,8 @@ Database& SqlService::load(const QString& url) {
     QDeadlineTimer deadline(5000);
     for (;;) {
         try {
-            Database db = openAndMigrate(path);
-            return m_open.emplace(url, std::move(db)).first->second;
+            OpenDatabase opened = openAndMigrate(path);
+            return m_open.emplace(url, std::move(opened)).first->second.db;
         } catch (const SqlError& e) {
             if (!e.message().contains(QLatin1String("database is locked")) || deadline.hasExpired())
                 throw;
@@ -92,17 +92,25 @@ Database& SqlService::load(const QString& url) {
     }
 }
 
-Database SqlService::openAndMigrate(const QString& path) {
+SqlService::OpenDatabase SqlService::openAndMigrate(const QString& path) {
+    // A file this program checked and closed cleanly, untouched since, is not read through again. Its
+    // stamp goes before the file is opened, so that only a clean close of this session writes it anew.
+    const bool unchanged = unchangedSinceCheckedClose(path);
+    forgetCheckedClose(path);
     Database db = Database::open(path);
+    const FileIdentity file = fileIdentity(path);
     // A damaged file is refused before anything writes to it (migrations, the store's initialisation).
-    // The check reads every page once; it runs through a small page cache whose few buffers are reused,
-    // which takes half the time of filling the usual cache with memory touched for the first time.
-    const QVariant cacheSize = db.scalar(QStringLiteral("PRAGMA cache_size"));
-    db.execute(QStringLiteral("PRAGMA cache_size=-128"));
-    const QString check = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
-    db.execute(QStringLiteral("PRAGMA cache_size=%1").arg(cacheSize.toLongLong()));
-    if (check != QLatin1String("ok"))
-        throw SqlError(QStringLiteral("the database file %1 is damaged: %2").arg(path, check.left(300)));
+    // The check (of every other file) reads every page once; it runs through a small page cache whose few
+    // buffers are reused, which takes half the time of filling the usual cache with memory touched for the
+    // first time.
+    if (!unchanged) {
+        const QVariant cacheSize = db.scalar(QStringLiteral("PRAGMA cache_size"));
+        db.execute(QStringLiteral("PRAGMA cache_size=-128"));
+        const QString check = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
+        db.execute(QStringLiteral("PRAGMA cache_size=%1").arg(cacheSize.toLongLong()));
+        if (check != QLatin1String("ok"))
+            throw SqlError(QStringLiteral("the database file %1 is damaged: %2").arg(path, check.left(300)));
+    }
     // A file that already holds data is copied before its schema changes.
     const BackupPolicy backups{backupFolder(m_directory), QFileInfo(path).completeBaseName()};
     const auto applied = applyMigrations(db, m_migrations, [&](qint64 version) {
@@ -112,28 +120,44 @@ Database SqlService::openAndMigrate(const QString& path) {
     });
     if (!applied.empty())
         qCInfo(lcSql) << "applied migrations" << applied.front() << "to" << applied.back() << "on" << path;
-    return db;
+    return {std::move(db), path, file, !unchanged};
 }
 
 ExecResult SqlService::execute(const QString& url, const QString& sql, const SqlValues& values) {
     auto it = m_open.find(url);
     if (it == m_open.end())
         throw SqlError(QStringLiteral("database %1 not loaded").arg(url));
-    return it->second.execute(sql, values);
+    return it->second.db.execute(sql, values);
 }
 
 SqlRows SqlService::select(const QString& url, const QString& sql, const SqlValues& values) {
     auto it = m_open.find(url);
     if (it == m_open.end())
         throw SqlError(QStringLiteral("database %1 not loaded").arg(url));
-    return it->second.select(sql, values);
+    return it->second.db.select(sql, values);
 }
 
 void SqlService::close(const QString& url) {
-    if (url.isEmpty())
-        m_open.clear();
-    else
-        m_open.erase(url);
+    if (url.isEmpty()) {
+        while (!m_open.empty())
+            closeOne(m_open.begin());
+    } else if (auto it = m_open.find(url); it != m_open.end()) {
+        closeOne(it);
+    }
+}
+
+bool SqlService::checkedAtOpen(const QString& url) const {
+    const auto it = m_open.find(url);
+    return it != m_open.end() && it->second.checked;
+}
+
+void SqlService::closeOne(std::map<QString, OpenDatabase>::iterator it) {
+    // A connection that met a damaged page leaves no stamp: the next open checks the whole file.
+    const bool sound = !it->second.db.sawDamage();
+    it->second.db.close();
+    if (sound)
+        stampCheckedClose(it->second.path, it->second.file);
+    m_open.erase(it);
 }
 
 } // namespace rz

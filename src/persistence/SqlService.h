@@ -1,5 +1,6 @@
 #pragma once
 
+#include "persistence/CheckStamp.h"
 #include "persistence/Database.h"
 #include "persistence/Migrations.h"
 
@@ -45,20 +46,32 @@ public:
     Database& load(const QString& url);
     ExecResult execute(const QString& url, const QString& sql, const SqlValues& values);
     SqlRows select(const QString& url, const QString& sql, const SqlValues& values);
-    // Closes one database, or all when url is empty.
+    // Closes one database, or all when url is empty. A file closed cleanly is stamped so that the next
+    // open need not check it again while nothing changes it (CheckStamp.h).
     void close(const QString& url = QString());
+    // Whether the open of the URL's database checked the file page by page (SQL thread only; false when
+    // it is not open).
+    bool checkedAtOpen(const QString& url) const;
 
     // The file a URL names, or an error for a URL that is not "sqlite:" followed by a plain file name.
     QString pathForUrl(const QString& url) const;
 
 private:
+    struct OpenDatabase {
+        Database db;
+        QString path;
+        FileIdentity file; // the file that was opened, for the stamp at its close
+        bool checked = false;
+    };
+
     void runLoop();
     // Opens the file, refuses a damaged one, backs it up when a migration is due and migrates it.
-    Database openAndMigrate(const QString& path);
+    OpenDatabase openAndMigrate(const QString& path);
+    void closeOne(std::map<QString, OpenDatabase>::iterator it);
 
     QString m_directory;
     std::vector<Migration> m_migrations;
-    std::map<QString, Database> m_open; // SQL thread only
+    std::map<QString, OpenDatabase> m_open; // SQL thread only
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -1,5 +1,6 @@
 #include "core/Clock.h"
 #include "persistence/Backup.h"
+#include "persistence/CheckStamp.h"
 #include "persistence/Migrations.h"
 #include "persistence/SqlService.h"
 #include "persistence/SqliteStore.h"
@@ -20,6 +21,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -250,6 +252,113 @@ TEST(DamagedDatabase, EachDamageGivesAClearErrorAndLeavesTheFileAlone) {
         EXPECT_EQ(test::readFile(path), c.bytes) << c.name;
         EXPECT_FALSE(QFileInfo::exists(backupFolder(dir.path()))) << c.name;
     }
+}
+
+namespace {
+
+// Opens the folder's database as start-up does and closes it the normal way; whether the open read the
+// file through to check it.
+bool openChecked(const QString& dir) {
+    SqlService service(dir, appMigrations());
+    return service.runSync([&] {
+        service.load(url);
+        SqliteStore(service, SystemClock::instance(), url).ensureInitialized();
+        return service.checkedAtOpen(url);
+    });
+}
+
+} // namespace
+
+// A file this program closed cleanly is not read through again at the next open, until anything touches
+// it; every open after a clean close is then spared the check again.
+TEST(CheckStamp, AFileIsCheckedAgainOnlyAfterSomethingTouchedIt) {
+    const struct {
+        const char* name;
+        std::function<void(const QString& path)> touch;
+        bool checked;
+    } cases[] = {
+        {"untouched", [](const QString&) {}, false},
+        {"the same bytes written again", [](const QString& path) { writeBytes(path, test::readFile(path)); },
+         true},
+        {"written again with its times set back",
+         [](const QString& path) {
+             struct stat before {};
+             ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+             writeBytes(path, test::readFile(path));
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+         },
+         true},
+        {"replaced by a copy",
+         [](const QString& path) {
+             ASSERT_TRUE(QFile::copy(path, path + QStringLiteral(".copy")));
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QFile::rename(path + QStringLiteral(".copy"), path));
+         },
+         true},
+        {"a log left beside it by a session cut short",
+         [](const QString& path) { writeBytes(path + QStringLiteral("-wal"), QByteArray(4096, 'x')); }, true},
+        {"stamp missing", [](const QString& path) { ASSERT_TRUE(QFile::remove(checkStampPath(path))); },
+         true},
+        {"stamp damaged",
+         [](const QString& path) {
+             QByteArray stamp = test::readFile(checkStampPath(path));
+             stamp[stamp.size() - 2] = stamp.at(stamp.size() - 2) == '0' ? '1' : '0';
+             writeBytes(checkStampPath(path), stamp);
+         },
+         true},
+        {"stamp replaced by noise",
+         [](const QString& path) { writeBytes(checkStampPath(path), QByteArray(100000, '\0')); }, true},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const QString path = dir.file(QStringLiteral("zazazuv.db"));
+        EXPECT_TRUE(openChecked(dir.path())) << c.name; // a new file
+        c.touch(path);
+        EXPECT_EQ(openChecked(dir.path()), c.checked) << c.name;
+        EXPECT_FALSE(openChecked(dir.path())) << c.name;
+    }
+}
+
+// A close that may not be the end of the file's use, or that follows damage met while the file was
+// open, leaves no stamp: the next open checks, and refuses the damaged file.
+TEST(CheckStamp, NoStampWhileAnotherConnectionIsOpenOrAfterDamageWasMet) {
+    test::TempDir other;
+    const QString otherPath = other.file(QStringLiteral("zazazuv.db"));
+    EXPECT_TRUE(openChecked(other.path()));
+    {
+        Database second = Database::open(otherPath);
+        second.select(QStringLiteral("SELECT count(*) FROM pets"));
+        EXPECT_FALSE(openChecked(other.path()));
+    }
+    EXPECT_TRUE(openChecked(other.path()));
+
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("zazazuv.db"));
+    writeBytes(path, currentDatabaseBytes(dir.path()));
+    {
+        SqlService service(dir.path(), appMigrations());
+        const QString error = service.runSync([&] {
+            Database& db = service.load(url);
+            // Damage written by another program while the file is open, under the page cache: the last
+            // page holds thoughts.
+            sqlite3_db_release_memory(db.handle());
+            QFile file(path);
+            if (!file.open(QIODevice::ReadWrite) || !file.seek(file.size() - 4096))
+                return QStringLiteral("could not damage the file");
+            file.write(QByteArray(64, '\xff'));
+            file.close();
+            try {
+                db.select(QStringLiteral("SELECT * FROM stray_thoughts"));
+                return QString();
+            } catch (const SqlError& e) {
+                return e.message();
+            }
+        });
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(checkStampPath(path)));
+    EXPECT_FALSE(loadError(dir.path()).isEmpty());
 }
 
 TEST(DamagedDatabase, AnEmptyFileIsANewDatabaseAndAStaleWalIsRecovered) {
