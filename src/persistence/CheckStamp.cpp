@@ -3,12 +3,13 @@
 #include "core/Log.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <optional>
 
 #ifdef Q_OS_LINUX
 #include <QThread>
+#include <cstdio>
 #include <ctime>
 #include <sys/stat.h>
 #endif
@@ -23,6 +24,13 @@ const QByteArray stampHeader = QByteArrayLiteral("rororoz check stamp 1");
 std::optional<struct stat> statOf(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return st;
+}
+
+std::optional<struct stat> lstatOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
     return st;
 }
@@ -83,10 +91,15 @@ QString checkStampPath(const QString& database) {
 
 bool unchangedSinceCheckedClose(const QString& database) {
 #ifdef Q_OS_LINUX
-    QFile stamp(checkStampPath(database));
+    // A stamp is a plain file of two short lines; anything else (a folder, a pipe that would block the
+    // read, a longer or different text) is not one.
+    const QString path = checkStampPath(database);
+    const auto kind = lstatOf(path);
+    if (!kind || !S_ISREG(kind->st_mode) || kind->st_size > 256)
+        return false;
+    QFile stamp(path);
     if (!stamp.open(QIODevice::ReadOnly))
         return false;
-    // A stamp is two short lines; anything longer or different is not one.
     const QByteArray text = stamp.read(256);
     const auto now = describe(database);
     return now && !logBeside(database) && text == stampHeader + '\n' + *now + '\n';
@@ -113,10 +126,17 @@ void stampCheckedClose(const QString& database, const FileIdentity& opened) {
     // Nothing may change the file while the clock moves on, or that change would count as this close's.
     if (!description || !st || !waitPastChange(*st) || describe(database) != description)
         return;
-    QSaveFile stamp(checkStampPath(database));
-    if (!stamp.open(QIODevice::WriteOnly) || stamp.write(stampHeader + '\n' + *description + '\n') < 0 ||
-        !stamp.commit())
-        qCInfo(lcSql) << "could not write" << checkStampPath(database) << "; the next start checks the file";
+    // Written beside and renamed into place: whatever lies at the stamp's name (a link too) is replaced,
+    // never written through.
+    const QString path = checkStampPath(database);
+    QTemporaryFile stamp(path + QStringLiteral("-XXXXXX"));
+    const bool written =
+        stamp.open() && stamp.write(stampHeader + '\n' + *description + '\n') >= 0 && stamp.flush() &&
+        ::rename(QFile::encodeName(stamp.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
+    if (written)
+        stamp.setAutoRemove(false);
+    else
+        qCInfo(lcSql) << "could not write" << path << "; the next start checks the file";
 #else
     Q_UNUSED(database);
     Q_UNUSED(opened);

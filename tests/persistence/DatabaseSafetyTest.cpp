@@ -320,6 +320,28 @@ TEST(CheckStamp, AFileIsCheckedAgainOnlyAfterSomethingTouchedIt) {
     }
 }
 
+// Whatever else lies at the stamp's name is not read as a stamp and is replaced, never written through.
+TEST(CheckStamp, ALinkOrPipeAtTheStampsNameIsReplacedNotFollowed) {
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("zazazuv.db"));
+    const QString victim = dir.file(QStringLiteral("victim.txt"));
+    writeBytes(victim, "keep me");
+    {
+        // A link put there while the file is open, where the close writes its stamp.
+        SqlService service(dir.path(), appMigrations());
+        service.runSync([&] { service.load(url); });
+        ASSERT_TRUE(QFile::link(victim, checkStampPath(path)));
+    }
+    EXPECT_EQ(test::readFile(victim), QByteArray("keep me"));
+    EXPECT_FALSE(QFileInfo(checkStampPath(path)).isSymLink());
+    EXPECT_FALSE(openChecked(dir.path()));
+
+    ASSERT_TRUE(QFile::remove(checkStampPath(path)));
+    ASSERT_EQ(mkfifo(QFile::encodeName(checkStampPath(path)).constData(), 0600), 0);
+    EXPECT_TRUE(openChecked(dir.path())); // and does not wait for a writer to the pipe
+    EXPECT_FALSE(openChecked(dir.path()));
+}
+
 // A close that may not be the end of the file's use, or that follows damage met while the file was
 // open, leaves no stamp: the next open checks, and refuses the damaged file.
 TEST(CheckStamp, NoStampWhileAnotherConnectionIsOpenOrAfterDamageWasMet) {
