@@ -35,16 +35,21 @@ std::optional<struct stat> lstatOf(const QString& path) {
     return st;
 }
 
-// The second line of a stamp: what the file is now.
+// The second line of a stamp: what the file is as `st` saw it.
+QByteArray describe(const struct stat& st) {
+    return QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino)) + ' ' +
+           QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(qint64(st.st_mtim.tv_sec)) +
+           ' ' + QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ' ' +
+           QByteArray::number(qint64(st.st_ctim.tv_sec)) + ' ' +
+           QByteArray::number(qint64(st.st_ctim.tv_nsec));
+}
+
+// What a plain file is now; nothing for anything else.
 std::optional<QByteArray> describe(const QString& path) {
     const auto st = statOf(path);
     if (!st || !S_ISREG(st->st_mode))
         return std::nullopt;
-    return QByteArray::number(quint64(st->st_dev)) + ' ' + QByteArray::number(quint64(st->st_ino)) + ' ' +
-           QByteArray::number(qint64(st->st_size)) + ' ' + QByteArray::number(qint64(st->st_mtim.tv_sec)) +
-           ' ' + QByteArray::number(qint64(st->st_mtim.tv_nsec)) + ' ' +
-           QByteArray::number(qint64(st->st_ctim.tv_sec)) + ' ' +
-           QByteArray::number(qint64(st->st_ctim.tv_nsec));
+    return describe(*st);
 }
 
 // File times come from the system's coarse clock, which moves on every few milliseconds: a write in the
@@ -121,17 +126,19 @@ void stampCheckedClose(const QString& database, const FileIdentity& opened) {
     if (!opened.valid || !now.valid || now.device != opened.device || now.inode != opened.inode ||
         logBeside(database))
         return;
-    const auto description = describe(database);
     const auto st = statOf(database);
+    if (!st || !S_ISREG(st->st_mode))
+        return;
+    const QByteArray description = describe(*st);
     // Nothing may change the file while the clock moves on, or that change would count as this close's.
-    if (!description || !st || !waitPastChange(*st) || describe(database) != description)
+    if (!waitPastChange(*st) || describe(database) != description)
         return;
     // Written beside and renamed into place: whatever lies at the stamp's name (a link too) is replaced,
     // never written through.
     const QString path = checkStampPath(database);
     QTemporaryFile stamp(path + QStringLiteral("-XXXXXX"));
     const bool written =
-        stamp.open() && stamp.write(stampHeader + '\n' + *description + '\n') >= 0 && stamp.flush() &&
+        stamp.open() && stamp.write(stampHeader + '\n' + description + '\n') >= 0 && stamp.flush() &&
         ::rename(QFile::encodeName(stamp.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
     if (written)
         stamp.setAutoRemove(false);
