@@ -15,9 +15,42 @@ Database& Database::operator=(Database&& other) noexcept {
         close();
         m_db = std::exchange(other.m_db, nullptr);
         m_sawDamage = std::exchange(other.m_sawDamage, false);
+        m_statements = std::exchange(other.m_statements, {});
+        m_uses = other.m_uses;
     }
     return *this;
 }
+
+// A compiled statement lent out for one run. A kept one goes back to the connection reset, with its
+// values cleared (a statement left mid-way would hold its read of the file open); any other is
+// finalized.
+class Database::Statement {
+public:
+    Statement(Database& db, sqlite3_stmt* stmt, QString keptAs)
+        : m_db(db), m_stmt(stmt), m_keptAs(std::move(keptAs)) {}
+    Statement(Statement&& other) noexcept
+        : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)),
+          m_keptAs(std::move(other.m_keptAs)) {}
+    Statement& operator=(Statement&&) = delete;
+    ~Statement() {
+        if (!m_stmt)
+            return;
+        if (m_keptAs.isEmpty()) {
+            sqlite3_finalize(m_stmt);
+            return;
+        }
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        if (auto it = m_db.m_statements.find(m_keptAs); it != m_db.m_statements.end())
+            it->inUse = false;
+    }
+    sqlite3_stmt* get() const { return m_stmt; }
+
+private:
+    Database& m_db;
+    sqlite3_stmt* m_stmt;
+    QString m_keptAs;
+};
 
 namespace {
 
@@ -108,7 +141,14 @@ Database Database::openMemory() {
     return Database(raw);
 }
 
+void Database::forgetStatements() {
+    for (const Kept& kept : std::as_const(m_statements))
+        sqlite3_finalize(kept.stmt);
+    m_statements.clear();
+}
+
 void Database::close() {
+    forgetStatements();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -126,7 +166,7 @@ void Database::fail(const QString& context) const {
     throw SqlError(context.isEmpty() ? message : message + QStringLiteral(" (") + context + QLatin1Char(')'));
 }
 
-sqlite3_stmt* Database::prepare(const QString& sql, const SqlValues& values) {
+sqlite3_stmt* Database::compile(const QString& sql) {
     if (!m_db)
         throw SqlError(QStringLiteral("database is closed"));
     sqlite3_stmt* stmt = nullptr;
@@ -136,6 +176,51 @@ sqlite3_stmt* Database::prepare(const QString& sql, const SqlValues& values) {
         fail(QStringLiteral("in \"%1\"").arg(sql.left(200)));
     if (!stmt)
         throw SqlError(QStringLiteral("empty statement"));
+    return stmt;
+}
+
+namespace {
+
+// A pragma's answer is worked out when it is compiled (a setting's value, a table's columns), so a
+// pragma is compiled afresh each time.
+bool keepable(const QString& sql) {
+    return !QStringView(sql).trimmed().startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+Database::Statement Database::prepare(const QString& sql, const SqlValues& values) {
+    if (!m_db)
+        throw SqlError(QStringLiteral("database is closed"));
+    sqlite3_stmt* stmt = nullptr;
+    QString keptAs;
+    if (keepable(sql)) {
+        auto it = m_statements.find(sql);
+        if (it == m_statements.end()) {
+            stmt = compile(sql);
+            if (m_statements.size() >= statementCacheSize) {
+                // The statement used longest ago makes room.
+                auto oldest = m_statements.end();
+                for (auto k = m_statements.begin(); k != m_statements.end(); ++k)
+                    if (!k->inUse && (oldest == m_statements.end() || k->lastUse < oldest->lastUse))
+                        oldest = k;
+                if (oldest != m_statements.end()) {
+                    sqlite3_finalize(oldest->stmt);
+                    m_statements.erase(oldest);
+                }
+            }
+            it = m_statements.insert(sql, Kept{stmt});
+        } else if (!it->inUse) {
+            stmt = it->stmt;
+        }
+        if (stmt) { // else the same statement is running already: a fresh one serves this run
+            it->inUse = true;
+            it->lastUse = ++m_uses;
+            keptAs = sql;
+        }
+    }
+    Statement statement(*this, stmt ? stmt : compile(sql), keptAs);
+    stmt = statement.get();
     for (int i = 0; i < values.size(); ++i) {
         const QByteArray name = "$" + QByteArray::number(i + 1);
         const int index = sqlite3_bind_parameter_index(stmt, name.constData());
@@ -179,20 +264,13 @@ sqlite3_stmt* Database::prepare(const QString& sql, const SqlValues& values) {
             break;
         }
         }
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(stmt);
+        if (rc != SQLITE_OK)
             fail(QString());
-        }
     }
-    return stmt;
+    return statement;
 }
 
 namespace {
-
-struct StatementGuard {
-    sqlite3_stmt* stmt;
-    ~StatementGuard() { sqlite3_finalize(stmt); }
-};
 
 QVariant columnValue(sqlite3_stmt* stmt, int i) {
     switch (sqlite3_column_type(stmt, i)) {
@@ -216,9 +294,10 @@ QVariant columnValue(sqlite3_stmt* stmt, int i) {
 } // namespace
 
 ExecResult Database::execute(const QString& sql, const SqlValues& values) {
-    StatementGuard guard{prepare(sql, values)};
+    const Statement statement = prepare(sql, values);
+    sqlite3_stmt* const stmt = statement.get();
     int rc;
-    while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         fail(QString());
@@ -226,17 +305,23 @@ ExecResult Database::execute(const QString& sql, const SqlValues& values) {
 }
 
 SqlRows Database::select(const QString& sql, const SqlValues& values) {
-    StatementGuard guard{prepare(sql, values)};
-    const int columns = sqlite3_column_count(guard.stmt);
+    const Statement statement = prepare(sql, values);
+    sqlite3_stmt* const stmt = statement.get();
+    // The columns are read at the first row: a statement compiled before the schema changed is
+    // compiled again by its first step, and "*" may then name more columns.
+    int columns = -1;
     QStringList names;
-    for (int i = 0; i < columns; ++i)
-        names << QString::fromUtf8(sqlite3_column_name(guard.stmt, i));
     SqlRows rows;
     int rc;
-    while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (columns < 0) {
+            columns = sqlite3_column_count(stmt);
+            for (int i = 0; i < columns; ++i)
+                names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        }
         SqlRow row;
         for (int i = 0; i < columns; ++i)
-            row.append(names.at(i), columnValue(guard.stmt, i));
+            row.append(names.at(i), columnValue(stmt, i));
         rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE)
@@ -245,10 +330,11 @@ SqlRows Database::select(const QString& sql, const SqlValues& values) {
 }
 
 QVariant Database::scalar(const QString& sql, const SqlValues& values) {
-    StatementGuard guard{prepare(sql, values)};
-    const int rc = sqlite3_step(guard.stmt);
+    const Statement statement = prepare(sql, values);
+    sqlite3_stmt* const stmt = statement.get();
+    const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW)
-        return sqlite3_column_count(guard.stmt) > 0 ? columnValue(guard.stmt, 0) : QVariant();
+        return sqlite3_column_count(stmt) > 0 ? columnValue(stmt, 0) : QVariant();
     if (rc != SQLITE_DONE)
         fail(QString());
     return {};

@@ -3,6 +3,7 @@
 #include "persistence/SqlError.h"
 #include "persistence/SqlValues.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <utility>
@@ -12,8 +13,11 @@ struct sqlite3_stmt;
 
 namespace rz {
 
-// A single SQLite connection. Statements bind numbered parameters $1, $2, … by name, so a number may
-// occur several times. A null QVariant binds NULL, a bool binds 1 or 0. Throws SqlError on failure.
+// A single SQLite connection, used by one thread at a time. Statements bind numbered parameters $1,
+// $2, … by name, so a number may occur several times. A null QVariant binds NULL, a bool binds 1 or 0.
+// Throws SqlError on failure. The connection keeps the statements it ran last compiled (SQLite
+// recompiles one by itself when the schema changed since), so that the same statement run again, as
+// the store's initialisation before every operation is, costs no parsing.
 class Database {
 public:
     Database() = default;
@@ -21,7 +25,8 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
     Database(Database&& other) noexcept
-        : m_db(std::exchange(other.m_db, nullptr)), m_sawDamage(std::exchange(other.m_sawDamage, false)) {}
+        : m_db(std::exchange(other.m_db, nullptr)), m_sawDamage(std::exchange(other.m_sawDamage, false)),
+          m_statements(std::exchange(other.m_statements, {})), m_uses(other.m_uses) {}
     Database& operator=(Database&& other) noexcept;
 
     // Opens (and creates when missing) the file. Fails without writing to it on a file that is not a
@@ -50,13 +55,28 @@ public:
     // Whether a statement on this connection failed because the file is damaged or not a database.
     bool sawDamage() const { return m_sawDamage; }
 
+    // How many compiled statements a connection keeps at most.
+    static constexpr int statementCacheSize = 48;
+
 private:
+    class Statement;
+    struct Kept {
+        sqlite3_stmt* stmt = nullptr;
+        quint64 lastUse = 0;
+        bool inUse = false;
+    };
+
     explicit Database(sqlite3* db) : m_db(db) {}
     [[noreturn]] void fail(const QString& context) const;
-    sqlite3_stmt* prepare(const QString& sql, const SqlValues& values);
+    // A compiled statement with the values bound, kept or new (see Statement).
+    Statement prepare(const QString& sql, const SqlValues& values);
+    sqlite3_stmt* compile(const QString& sql);
+    void forgetStatements();
 
     sqlite3* m_db = nullptr;
     mutable bool m_sawDamage = false;
+    QHash<QString, Kept> m_statements; // by the statement's text
+    quint64 m_uses = 0;
 };
 
 // Runs a function inside BEGIN IMMEDIATE … COMMIT, rolling back on an exception.
