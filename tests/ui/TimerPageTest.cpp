@@ -241,8 +241,9 @@ TEST_F(TimerPageTest, TheDayCardStaysInSightAtTheMinimumSizeAndGoesBelowBothColu
         const bool small = size.height() < 700;
         EXPECT_EQ(page()->dayCardInLeftColumn(), small) << size.height();
         EXPECT_TRUE(inSight()) << size.height();
-        if (!small) // below both columns: under the side panel's bottom edge
+        if (!small) { // below both columns: under the side panel's bottom edge
             EXPECT_GT(dayCard->y(), find<QWidget>("timerCard")->geometry().bottom());
+        }
     }
 }
 
