@@ -189,38 +189,39 @@ bool keepable(const QString& sql) {
 
 } // namespace
 
-Database::Statement Database::prepare(const QString& sql, const SqlValues& values) {
-    if (!m_db)
-        throw SqlError(QStringLiteral("database is closed"));
-    sqlite3_stmt* stmt = nullptr;
-    QString keptAs;
-    if (keepable(sql)) {
-        auto it = m_statements.find(sql);
-        if (it == m_statements.end()) {
-            stmt = compile(sql);
-            if (m_statements.size() >= statementCacheSize) {
-                // The statement used longest ago makes room.
-                auto oldest = m_statements.end();
-                for (auto k = m_statements.begin(); k != m_statements.end(); ++k)
-                    if (!k->inUse && (oldest == m_statements.end() || k->lastUse < oldest->lastUse))
-                        oldest = k;
-                if (oldest != m_statements.end()) {
-                    sqlite3_finalize(oldest->stmt);
-                    m_statements.erase(oldest);
-                }
-            }
-            it = m_statements.insert(sql, Kept{stmt});
-        } else if (!it->inUse) {
-            stmt = it->stmt;
-        }
-        if (stmt) { // else the same statement is running already: a fresh one serves this run
-            it->inUse = true;
-            it->lastUse = ++m_uses;
-            keptAs = sql;
-        }
+Database::Statement Database::take(const QString& sql) {
+    if (!keepable(sql))
+        return Statement(*this, compile(sql), QString());
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        sqlite3_stmt* const stmt = compile(sql);
+        if (m_statements.size() >= statementCacheSize)
+            forgetOldestStatement();
+        it = m_statements.insert(sql, Kept{stmt});
+    } else if (it->inUse) {
+        // The same statement is running already: a fresh one serves this run.
+        return Statement(*this, compile(sql), QString());
     }
-    Statement statement(*this, stmt ? stmt : compile(sql), keptAs);
-    stmt = statement.get();
+    it->inUse = true;
+    it->lastUse = ++m_uses;
+    return Statement(*this, it->stmt, sql);
+}
+
+// The statement used longest ago (and not running) makes room.
+void Database::forgetOldestStatement() {
+    auto oldest = m_statements.end();
+    for (auto k = m_statements.begin(); k != m_statements.end(); ++k)
+        if (!k->inUse && (oldest == m_statements.end() || k->lastUse < oldest->lastUse))
+            oldest = k;
+    if (oldest != m_statements.end()) {
+        sqlite3_finalize(oldest->stmt);
+        m_statements.erase(oldest);
+    }
+}
+
+Database::Statement Database::prepare(const QString& sql, const SqlValues& values) {
+    Statement statement = take(sql);
+    sqlite3_stmt* const stmt = statement.get();
     for (int i = 0; i < values.size(); ++i) {
         const QByteArray name = "$" + QByteArray::number(i + 1);
         const int index = sqlite3_bind_parameter_index(stmt, name.constData());

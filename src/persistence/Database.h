@@ -70,7 +70,10 @@ private:
     [[noreturn]] void fail(const QString& context) const;
     // A compiled statement with the values bound, kept or new (see Statement).
     Statement prepare(const QString& sql, const SqlValues& values);
+    // The kept statement of that text (compiled and kept on its first run), or a new one.
+    Statement take(const QString& sql);
     sqlite3_stmt* compile(const QString& sql);
+    void forgetOldestStatement();
     void forgetStatements();
 
     sqlite3* m_db = nullptr;
