@@ -100,8 +100,8 @@ SqlService::OpenDatabase SqlService::openAndMigrate(const QString& path) {
     Database db = Database::open(path);
     const FileIdentity file = fileIdentity(path);
     // A damaged file is refused before anything writes to it (migrations, the store's initialisation).
-    // The check (of every other file) reads every page once; it runs through a smaller cache still than
-    // the connection's, whose few buffers are reused.
+    // The check (of every other file) reads every page once, through a 128 KB cache whose few buffers
+    // are reused.
     if (!unchanged) {
         const QVariant cacheSize = db.scalar(QStringLiteral("PRAGMA cache_size"));
         db.execute(QStringLiteral("PRAGMA cache_size=-128"));
