@@ -5,18 +5,10 @@
 #include "persistence/SqlService.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QCursor>
-#include <QImage>
 #include <QMouseEvent>
-#include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
-
-#if defined(Q_OS_LINUX)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace rz {
 
@@ -85,37 +77,6 @@ void applyOptions(QWidget* window, const WindowOptions& options) {
         window->setAttribute(Qt::WA_DeleteOnClose);
 }
 
-// Makes a shown window's backing store at the window's size now (unless it has that size already) and
-// has its memory mapped on a thread, before the first paint: the first paint writes every pixel of a picture
-// of the whole window (4.4 MB at 1280 x 860), and taking those pages one fault at a time costs more than the
-// rest of the paint wherever page faults are dear (virtual machines); mapping them in one call takes a tenth
-// of that. The paint then finds the store at its size and keeps it. Only the page tables change: the contents
-// are untouched, so this may overlap anything the UI thread does.
-void mapSurfaceAhead(QWidget& window) {
-#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
-    // Only a top-level window owns its store; a child shares its window's.
-    QBackingStore* store = window.isWindow() ? window.backingStore() : nullptr;
-    if (!store || window.size().isEmpty() || store->size() == window.size())
-        return;
-    store->resize(window.size());
-    const QPaintDevice* device = store->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return;
-    const auto* image = static_cast<const QImage*>(device);
-    const auto page = quintptr(sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<quintptr>(image->constBits()) & ~(page - 1);
-    const auto end = reinterpret_cast<quintptr>(image->constBits()) + quintptr(image->sizeInBytes());
-    if (image->isNull() || page == 0 || end <= begin)
-        return;
-    // Should the store be replaced meanwhile, the call fails on the unmapped range, or maps the pages of
-    // whatever lies there by then; no content changes.
-    QThreadPool::globalInstance()->start(
-        [begin, end] { madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE); });
-#else
-    Q_UNUSED(window);
-#endif
-}
-
 } // namespace
 
 HostShell::HostShell(SqlService& sql, QObject* parent) : QObject(parent), m_sql(sql) {}
@@ -149,8 +110,6 @@ void HostShell::show(QWidget* window) {
         window->showNormal();
     else
         window->show();
-    if (window->isVisible())
-        mapSurfaceAhead(*window);
 }
 
 void HostShell::hide(QWidget* window) {
