@@ -28,4 +28,22 @@ bool cycleFocus(const QList<QWidget*>& stops, bool next) {
     return true;
 }
 
+void chainTabOrder(const QList<QWidget*>& containers) {
+    QList<QWidget*> order;
+    for (const QWidget* container : containers) {
+        if (!container)
+            continue;
+        QWidget* start = container->window();
+        QWidget* w = start;
+        do {
+            w = w->nextInFocusChain();
+            if (container->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !order.contains(w))
+                order.append(w);
+        } while (w != start);
+    }
+    for (qsizetype i = 1; i < order.size(); ++i)
+        if (order[i - 1]->nextInFocusChain() != order[i])
+            QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 } // namespace rz

@@ -1,5 +1,6 @@
 #include "ui/common/ModalOverlay.h"
 
+#include "ui/common/Accessibility.h"
 #include "ui/common/FocusCycle.h"
 #include "ui/common/PillButton.h"
 #include "ui/common/Theme.h"
@@ -37,6 +38,7 @@ protected:
 ModalOverlay::ModalOverlay(QWidget* host, const QString& objectName, int panelWidth, bool closeOnVeil)
     : QWidget(host->window()), m_host(host), m_closeOnVeil(closeOnVeil) {
     setObjectName(objectName);
+    Accessibility::setContainerRole(this, QAccessible::Dialog);
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
     m_panel = new OverlayPanel(this);

@@ -1,5 +1,6 @@
 #include "ui/common/PillButton.h"
 
+#include "ui/common/Accessibility.h"
 #include "ui/common/Icons.h"
 #include "ui/common/Theme.h"
 
@@ -13,6 +14,9 @@ PillButton::PillButton(const QString& text, Kind kind, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFont(Theme::font(kind == Kind::Text ? 13 : 15, kind == Kind::Text ? QFont::Normal : QFont::DemiBold));
     setFocusPolicy(Qt::StrongFocus);
+    // Enter clicks a focused button as Space does (outside dialogs Qt does so only for auto-default ones).
+    setAutoDefault(true);
+    FocusRing::track();
 }
 
 void PillButton::setKind(Kind kind) {
@@ -109,11 +113,8 @@ void PillButton::paintEvent(QPaintEvent*) {
         p.setBrush(fill);
         p.drawRoundedRect(r, radius, radius);
     }
-    if (hasFocus() && m_kind != Kind::Text) {
-        p.setPen(QPen(Theme::brand.lighter(130), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-    }
+    if (FocusRing::visible(this))
+        FocusRing::paint(p, QRectF(rect()), m_kind == Kind::Text ? 8 : radius + 1);
     p.setFont(font());
     const QPixmap pm = iconPixmap(fg);
     if (pm.isNull()) {
@@ -144,6 +145,8 @@ IconButton::IconButton(const QString& iconName, const QString& accessibleName, c
         setToolTip(tooltip);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(m_box, m_box);
+    setAutoDefault(true);
+    FocusRing::track();
 }
 
 void IconButton::setBoxSize(int size) {
@@ -198,11 +201,8 @@ void IconButton::paintEvent(QPaintEvent*) {
         p.setBrush(fill);
         p.drawRoundedRect(r, radius, radius);
     }
-    if (hasFocus()) {
-        p.setPen(QPen(Theme::brand.lighter(130), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius, radius);
-    }
+    if (FocusRing::visible(this))
+        FocusRing::paint(p, QRectF(rect()), radius + 0.5);
     QColor glyph = m_glyph;
     if (!isEnabled())
         glyph.setAlpha(110);

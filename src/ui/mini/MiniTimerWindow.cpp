@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "domain/DataAccess.h"
 #include "host/shell/Shell.h"
+#include "ui/common/Accessibility.h"
 #include "ui/common/FocusCycle.h"
 #include "ui/common/FrameClock.h"
 #include "ui/common/PillButton.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -132,8 +134,11 @@ QWidget* noDragRow(QWidget* parent) {
 
 MiniTimerWindow::MiniTimerWindow(AppContext& ctx, RingTone* ring, QWidget* parent)
     : QWidget(parent), m_ctx(ctx) {
+    FocusRing::track();
     setObjectName(QStringLiteral("miniTimerWindow"));
     setWindowTitle(QString::fromLatin1(AppConfig::productName));
+    // Both windows carry the product's title; a screen reader tells them apart by this name.
+    setAccessibleName(QString::fromLatin1(AppConfig::productName) + QStringLiteral(" 小窗"));
     setAutoFillBackground(false);
     m_access = new DataAccess(ctx.sql, ctx.databaseUrl, ctx.clock, ctx.random, this);
     if (!ring)
@@ -200,8 +205,8 @@ QWidget* MiniTimerWindow::buildTitleBar() {
                                 QStringLiteral("打开主页"), 16, bar);
     home->setObjectName(QStringLiteral("miniHome"));
     home->setBoxSize(26);
-    // Window chrome, like a native title bar's buttons: clicked, never holding the keyboard focus.
-    home->setFocusPolicy(Qt::NoFocus);
+    // Window chrome: reached by Tab like every control, but a click leaves the focus where it was.
+    home->setFocusPolicy(Qt::TabFocus);
     connect(home, &QPushButton::clicked, m_controller, &MiniTimerController::showMainWindow);
     l->addWidget(home);
 
@@ -231,7 +236,7 @@ QWidget* MiniTimerWindow::buildTitleBar() {
     close->setObjectName(QStringLiteral("miniClose"));
     close->setTextGlyph(QStringLiteral("×"), 18);
     close->setBoxSize(26);
-    close->setFocusPolicy(Qt::NoFocus);
+    close->setFocusPolicy(Qt::TabFocus);
     connect(close, &QPushButton::clicked, this, [this] { m_ctx.shell.hide(this); });
     l->addWidget(close);
     return bar;
@@ -325,8 +330,12 @@ QWidget* MiniTimerWindow::buildInboxRow() {
     connect(m_thought, &QLineEdit::textChanged, this, &MiniTimerWindow::refreshInbox);
     connect(m_sendThought, &QPushButton::clicked, this, [this] {
         const QString text = m_thought->text();
-        if (m_controller->addThought(text))
+        if (m_controller->addThought(text)) {
             m_thought->clear();
+            // The next thought can be typed at once; the emptied field disables the send button, which
+            // would otherwise hand the focus on to whatever comes next.
+            m_thought->setFocus(Qt::OtherFocusReason);
+        }
     });
     row->layout()->addWidget(m_thought);
     row->layout()->addWidget(m_sendThought);
@@ -395,6 +404,19 @@ void MiniTimerWindow::refreshInbox() {
     const bool held = m_controller->hasSession();
     m_thought->setEnabled(held);
     m_sendThought->setEnabled(held && !m_thought->text().trimmed().isEmpty());
+}
+
+void MiniTimerWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Esc closes what is innermost: the interruption form first (as its "返回" does), else the window
+    // (as its close button does).
+    if (m_formShown)
+        m_controller->cancelInterruption();
+    else
+        m_ctx.shell.hide(this);
 }
 
 void MiniTimerWindow::mousePressEvent(QMouseEvent* event) {

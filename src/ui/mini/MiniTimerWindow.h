@@ -35,6 +35,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // While the interruption form is shown Tab and Shift+Tab cycle inside it.
     bool focusNextPrevChild(bool next) override;

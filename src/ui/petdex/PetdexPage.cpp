@@ -1,5 +1,6 @@
 #include "ui/petdex/PetdexPage.h"
 
+#include "ui/common/Accessibility.h"
 #include "ui/common/Card.h"
 #include "ui/common/EasingBar.h"
 #include "ui/common/PageParts.h"
@@ -42,6 +43,8 @@ protected:
 PetCard::PetCard(const PetRecord& pet, QWidget* parent) : QPushButton(parent), m_pet(pet) {
     setObjectName(QStringLiteral("petCard%1").arg(pet.id));
     setCheckable(true);
+    Accessibility::setKind(this, Accessibility::Kind::Choice);
+    FocusRing::track();
     setAutoDefault(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -87,11 +90,8 @@ void PetCard::paintEvent(QPaintEvent*) {
     else
         p.setPen(QPen(locked ? lockedBorder : Theme::border, 1.2));
     p.drawRoundedRect(body.adjusted(1, 1, -1, -1), 16, 16);
-    if (hasFocus() && !selected) {
-        p.setPen(QPen(Theme::brand.lighter(130), 2, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(body.adjusted(3, 3, -3, -3), 14, 14);
-    }
+    if (FocusRing::visible(this))
+        FocusRing::paint(p, body.adjusted(-2, -2, 2, 2), 18);
     const int side = 64;
     const QPixmap pm = Pictures::pet(PetdexController::pictureOf(m_pet), side, devicePixelRatioF());
     p.drawPixmap(QPointF(body.center().x() - side / 2.0, body.top() + 14), pm);
@@ -140,7 +140,7 @@ PetdexPage::PetdexPage(DataAccess& access, QWidget* parent) : QWidget(parent) {
         auto* b = new PillButton(QString::fromUtf16(filterList[i].first), PillButton::Kind::Secondary, this);
         b->setObjectName(QString::fromLatin1(filterNames[i]));
         b->setCheckable(true);
-        b->setAutoDefault(true);
+        Accessibility::setKind(b, Accessibility::Kind::Choice);
         connect(b, &QPushButton::clicked, this, [this, f = filterList[i].second] {
             m_controller->setFilter(f);
             // A click on the active pill unchecks it; the filter stays, so its pill stays lit.

@@ -1,5 +1,6 @@
 #include "ui/settings/DurationDialog.h"
 
+#include "ui/common/Accessibility.h"
 #include "ui/common/PillButton.h"
 #include "ui/common/Theme.h"
 #include "ui/settings/SettingsController.h"
@@ -22,6 +23,7 @@ public:
           m_featured(featured) {
         setObjectName(QStringLiteral("preset-%1").arg(minutes));
         setCheckable(true);
+        Accessibility::setKind(this, Accessibility::Kind::Choice);
         setFont(Theme::font(featured ? 17 : 15, featured ? QFont::Bold : QFont::DemiBold));
         setMinimumHeight(featured ? 52 : 44);
     }
@@ -41,9 +43,11 @@ protected:
         } else if (underMouse() || isDown()) {
             fill = fill.darker(104);
         }
-        p.setPen(hasFocus() ? QPen(Theme::brand.lighter(130), 2) : Qt::NoPen);
+        p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawRoundedRect(r, 14, 14);
+        if (FocusRing::visible(this))
+            FocusRing::paint(p, QRectF(rect()), 15);
         p.setPen(fg);
         p.setFont(font());
         p.drawText(rect(), Qt::AlignCenter, text());
@@ -101,7 +105,12 @@ DurationDialog::DurationDialog(QWidget* host, int minutes, std::function<bool(co
                                           "padding:0 14px;}QLineEdit:focus{border-color:%3;}")
                                .arg(Theme::card.name(), Theme::border.name(), Theme::brand.name()));
     label->setBuddy(m_field);
-    connect(m_field, &QLineEdit::textEdited, this, &DurationDialog::onEdited);
+    // Every change the dialog did not make itself goes through the field's rule: typing, pasting, and a
+    // text that assistive technology sets (which Qt does not report as an edit).
+    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text != m_text)
+            onEdited(text);
+    });
     connect(m_field, &QLineEdit::returnPressed, this, &DurationDialog::submit);
     body()->addWidget(m_field);
 

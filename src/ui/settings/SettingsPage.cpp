@@ -2,6 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "domain/DataAccess.h"
+#include "ui/common/Accessibility.h"
 #include "ui/common/Card.h"
 #include "ui/common/Icons.h"
 #include "ui/common/PillButton.h"
@@ -100,6 +101,7 @@ QWidget* SettingsPage::systemCard() {
     m_sound = new PillButton(QString(), PillButton::Kind::Success, card);
     m_sound->setObjectName(QStringLiteral("soundSwitch"));
     m_sound->setCheckable(true);
+    Accessibility::setKind(m_sound, Accessibility::Kind::Switch);
     m_sound->setGraphicsEffect(new QGraphicsOpacityEffect(m_sound));
     connect(m_sound, &QPushButton::clicked, this, [this] { m_controller->toggleSound(); });
     column->addWidget(m_sound, 0, Qt::AlignLeft);

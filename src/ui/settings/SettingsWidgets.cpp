@@ -1,5 +1,6 @@
 #include "ui/settings/SettingsWidgets.h"
 
+#include "ui/common/Accessibility.h"
 #include "ui/common/Card.h"
 #include "ui/common/Icons.h"
 #include "ui/common/Theme.h"
@@ -17,6 +18,10 @@ void KeyButton::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QAbstractButton::keyPressEvent(event);
+}
+
+KeyButton::KeyButton(QWidget* parent) : QAbstractButton(parent) {
+    FocusRing::track();
 }
 
 CardButton::CardButton(QWidget* parent) : KeyButton(parent) {
@@ -41,9 +46,11 @@ void CardButton::paintEvent(QPaintEvent*) {
     Card::paintCard(p, rect());
     const QRectF body = QRectF(rect()).adjusted(Card::shadowMargin, Card::shadowMargin - 2,
                                                 -Card::shadowMargin, -Card::shadowMargin);
-    if (underMouse() || hasFocus()) {
+    if (FocusRing::visible(this)) {
+        FocusRing::paint(p, body, Theme::cardRadius);
+    } else if (underMouse()) {
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(hasFocus() ? Theme::brand.lighter(130) : Theme::border, 2));
+        p.setPen(QPen(Theme::border, 2));
         p.drawRoundedRect(body.adjusted(1, 1, -1, -1), Theme::cardRadius - 1, Theme::cardRadius - 1);
     }
 }
@@ -82,9 +89,11 @@ void ValueRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-    p.setPen(hasFocus() ? QPen(Theme::brand.lighter(130), 2) : Qt::NoPen);
+    p.setPen(Qt::NoPen);
     p.setBrush(underMouse() || isDown() ? Theme::background.darker(103) : Theme::background);
     p.drawRoundedRect(r, 14, 14);
+    if (FocusRing::visible(this))
+        FocusRing::paint(p, QRectF(rect()), 15);
     const QRect inner = rect().adjusted(16, 0, -14, 0);
     p.setFont(font());
     p.setPen(Theme::text);

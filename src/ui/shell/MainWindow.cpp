@@ -6,6 +6,7 @@
 #include "host/shell/MiniWindow.h"
 #include "host/shell/Shell.h"
 #include "persistence/UserSettings.h"
+#include "ui/common/Accessibility.h"
 #include "ui/common/FocusCycle.h"
 #include "ui/common/RingTonePlayer.h"
 #include "ui/common/Theme.h"
@@ -45,6 +46,7 @@ private:
 };
 
 MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+    FocusRing::track();
     setObjectName(QStringLiteral("mainWindowRoot"));
     setWindowTitle(QString::fromLatin1(AppConfig::productName));
     setMinimumSize(960, 640);
@@ -137,8 +139,9 @@ void MainWindow::focusPage() {
         if (!page || page != m_page)
             return;
         const QList<QWidget*> stops = tabStopsInside(page);
+        // Shown as keyboard focus only when a key led here (FocusRing follows the last input).
         if (!stops.isEmpty())
-            stops.first()->setFocus(Qt::TabFocusReason);
+            stops.first()->setFocus(Qt::OtherFocusReason);
         else
             m_scroll->setFocus(Qt::OtherFocusReason);
     });
@@ -150,6 +153,7 @@ void MainWindow::navigateFrom(const QString& fromPage, const QString& target) {
     else if (fromPage == QLatin1String("settings") && target == QLatin1String("today-review"))
         m_reviewBackTarget = QStringLiteral("settings");
     showPage(target);
+    focusPage();
 }
 
 void MainWindow::setRingTone(RingTone* tone) {
@@ -183,10 +187,16 @@ QWidget* MainWindow::createPage(const QString& pageId) {
         const QString back = m_reviewBackTarget;
         return new ReviewPage(
             *m_access, back == QLatin1String("timer") ? QStringLiteral("主页") : QStringLiteral("设置"),
-            [this, back] { showPage(back); });
+            [this, back] {
+                showPage(back);
+                focusPage();
+            });
     }
     if (pageId == QLatin1String("data-center"))
-        return new DataCenterPage(*m_access, [this] { showPage(QStringLiteral("settings")); });
+        return new DataCenterPage(*m_access, [this] {
+            showPage(QStringLiteral("settings"));
+            focusPage();
+        });
     return new PagePlaceholder(pageId, pageTitle(pageId));
 }
 

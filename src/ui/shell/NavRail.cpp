@@ -1,6 +1,7 @@
 #include "ui/shell/NavRail.h"
 
 #include "core/AppPaths.h"
+#include "ui/common/Accessibility.h"
 #include "ui/common/Pictures.h"
 #include "ui/common/PillButton.h"
 #include "ui/common/Theme.h"
@@ -83,6 +84,7 @@ QPixmap NavRail::logo(qreal dpr) {
 NavRail::NavRail(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("navRail"));
     setAccessibleName(QStringLiteral("导航"));
+    Accessibility::setContainerRole(this, QAccessible::PageTabList);
     setFixedWidth(84);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 22, 18, 22);
@@ -119,9 +121,10 @@ NavRail::NavRail(QWidget* parent) : QWidget(parent) {
         button->setObjectName(QStringLiteral("rail-") + id);
         button->setBoxSize(48);
         button->setGlyphColor(Theme::mutedText);
-        // Checkable so assistive technology hears which page is current; the rail alone decides the
+        // Page tabs, so assistive technology hears which page is current; the rail alone decides the
         // checked state, a press only asks for the page.
         button->setCheckable(true);
+        Accessibility::setKind(button, Accessibility::Kind::PageTab);
         connect(button, &QPushButton::clicked, this, [this, id] {
             Q_EMIT itemClicked(id);
             applyLit();
@@ -153,10 +156,13 @@ void NavRail::setCurrentPage(const QString& pageId) {
 void NavRail::applyLit() {
     for (const Item& i : m_items) {
         const bool on = i.id == m_lit;
+        const bool wasOn = i.button->property("lit").toBool();
         i.button->setChecked(on);
         i.button->setFill(on ? Theme::brand : QColor());
         i.button->setGlyphColor(on ? QColor(Qt::white) : Theme::mutedText);
         i.button->setProperty("lit", on);
+        if (on != wasOn)
+            Accessibility::notifySelected(i.button);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/timer/TimerDialogs.h"
 
 #include "domain/PetGrowth.h"
+#include "ui/common/Accessibility.h"
 #include "ui/common/ModalOverlay.h"
 #include "ui/common/Pictures.h"
 #include "ui/common/PillButton.h"
@@ -30,6 +31,7 @@ public:
         setAccessibleName(pet.name);
         setAccessibleDescription(chosen ? QStringLiteral("当前展示宠物") : QString());
         setCheckable(true);
+        Accessibility::setKind(this, Accessibility::Kind::Choice);
         setChecked(chosen);
         setFixedHeight(164);
         setMinimumWidth(140);
@@ -44,6 +46,8 @@ protected:
                             : (underMouse() ? QColor(0xFB, 0xEA, 0xD8) : Theme::background));
         p.setPen(m_chosen ? QPen(Theme::brand, 2) : Qt::NoPen);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
+        if (FocusRing::visible(this))
+            FocusRing::paint(p, QRectF(rect()), 15);
         const QPixmap pm = Pictures::pet(petImagePath(m_pet.key, m_pet.stage), 56, devicePixelRatioF());
         p.drawPixmap(QPointF((width() - 56) / 2.0, 14), pm);
         p.setPen(Theme::text);

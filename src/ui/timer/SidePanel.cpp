@@ -1,6 +1,7 @@
 #include "ui/timer/SidePanel.h"
 
 #include "domain/PetGrowth.h"
+#include "ui/common/Accessibility.h"
 #include "ui/common/Card.h"
 #include "ui/common/EasingBar.h"
 #include "ui/common/Pictures.h"
@@ -20,11 +21,12 @@
 
 namespace rz {
 
-PetPicture::PetPicture(QWidget* parent) : QWidget(parent) {
+PetPicture::PetPicture(QWidget* parent) : QAbstractButton(parent) {
     setObjectName(QStringLiteral("petPicture"));
     setFixedSize(72, 72);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    FocusRing::track();
 }
 
 void PetPicture::setPicture(const QString& path) {
@@ -42,11 +44,8 @@ void PetPicture::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(Theme::background);
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 18, 18);
-    if (hasFocus()) {
-        p.setPen(QPen(Theme::brand.lighter(130), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 18, 18);
-    }
+    if (FocusRing::visible(this))
+        FocusRing::paint(p, QRectF(rect()), 18);
     // The pet fills the whole tile; hovering lifts it a little inside the rounded corners.
     const qreal scale = m_hover ? 1.08 : 1.0;
     const int base = width();
@@ -58,26 +57,24 @@ void PetPicture::paintEvent(QPaintEvent*) {
     p.drawPixmap(QRectF((width() - side) / 2, (height() - side) / 2, side, side), pm, QRectF(pm.rect()));
 }
 
-void PetPicture::enterEvent(QEnterEvent*) {
+void PetPicture::enterEvent(QEnterEvent* event) {
     m_hover = true;
     update();
+    QAbstractButton::enterEvent(event);
 }
 
-void PetPicture::leaveEvent(QEvent*) {
+void PetPicture::leaveEvent(QEvent* event) {
     m_hover = false;
     update();
-}
-
-void PetPicture::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
+    QAbstractButton::leaveEvent(event);
 }
 
 void PetPicture::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        Q_EMIT clicked();
+    // Enter clicks it as Space does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat())
+        click();
     else
-        QWidget::keyPressEvent(event);
+        QAbstractButton::keyPressEvent(event);
 }
 
 SidePanel::SidePanel(TimerController& controller, QWidget* parent)
@@ -198,8 +195,13 @@ SidePanel::SidePanel(TimerController& controller, QWidget* parent)
 }
 
 void SidePanel::submitThought() {
-    if (m_controller.addThought(m_input->text()))
+    if (m_controller.addThought(m_input->text())) {
         m_input->clear();
+        // The next thought can be typed at once; the emptied field disables the send button, which
+        // would otherwise hand the focus on to the next control ("内部中断", where a stray Space opens
+        // the interruption dialog).
+        m_input->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void SidePanel::updateSendEnabled() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QWidget>
 
 class QLabel;
@@ -16,21 +17,17 @@ class ThoughtList;
 class TimerController;
 
 // The display pet's picture: 72 × 72, clickable, a little larger under the pointer.
-class PetPicture : public QWidget {
+class PetPicture : public QAbstractButton {
     Q_OBJECT
 public:
     explicit PetPicture(QWidget* parent = nullptr);
     void setPicture(const QString& path);
     const QString& picturePath() const { return m_path; }
 
-Q_SIGNALS:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "domain/DataAccess.h"
 #include "ui/common/Card.h"
+#include "ui/common/FocusCycle.h"
 #include "ui/common/FrameClock.h"
 #include "ui/common/ModalOverlay.h"
 #include "ui/common/PillButton.h"
@@ -201,6 +202,16 @@ void TimerPage::placeDayCard() {
         m_leftColumn->removeWidget(m_dayCard);
         m_pageLayout->insertWidget(m_pageLayout->indexOf(m_header) + 2, m_dayCard);
     }
+    orderTabs();
+}
+
+void TimerPage::orderTabs() {
+    // Tab reads the page as the eye does: the timer card, then the side panel, the day card where it
+    // sits (under the timer card on a short view, else below both).
+    if (dayCardInLeftColumn())
+        chainTabOrder({m_timerCard, m_dayCard, m_side});
+    else
+        chainTabOrder({m_timerCard, m_side, m_dayCard});
 }
 
 void TimerPage::resizeEvent(QResizeEvent* event) {
@@ -225,6 +236,7 @@ void TimerPage::refresh() {
     m_hint->setText(QStringLiteral("下一个番茄: ") + m_controller->bonusHint());
     rebuildActions();
     m_side->refresh();
+    orderTabs();
     onTick();
 }
 
@@ -258,6 +270,7 @@ void TimerPage::onTick() {
                             d.phase == TimerPhase::Overdue && !d.restoring ? Theme::alert : Theme::text);
         rebuildActions();
         m_side->refresh();
+        orderTabs();
     }
 }
 

@@ -56,6 +56,7 @@ protected:
 
 private:
     void placeDayCard();
+    void orderTabs();
     void refresh();
     void onTick();
     void rebuildActions();
