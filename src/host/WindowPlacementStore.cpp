@@ -1,6 +1,7 @@
 #include "host/WindowPlacementStore.h"
 
 #include "core/Log.h"
+#include "host/WindowSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,8 +105,10 @@ void WindowPlacementStore::restore(const QString& label, QWidget* window) {
             window->show();
     }
 
+    // Where the window system places windows itself, the stored position is kept for the next desktop
+    // that lets the program place them.
     const QPoint position(toLogical(p.x, ratio), toLogical(p.y, ratio));
-    if (onConnectedMonitor(position))
+    if (WindowSystem::placesWindows() && onConnectedMonitor(position))
         window->move(position);
 
     const QSize limitsMin = window->minimumSize(), limitsMax = window->maximumSize();
@@ -119,7 +122,8 @@ void WindowPlacementStore::restore(const QString& label, QWidget* window) {
     if (p.visible) {
         window->show();
         window->raise();
-        window->activateWindow();
+        if (WindowSystem::placesWindows())
+            window->activateWindow();
     }
 }
 
@@ -149,6 +153,15 @@ WindowPlacement WindowPlacementStore::capture(const QWidget* window, const Windo
     const QRect normal = p.maximized || p.fullscreen ? window->normalGeometry() : window->geometry();
     p.width = static_cast<unsigned>(std::max(0, toPhysical(normal.width(), ratio)));
     p.height = static_cast<unsigned>(std::max(0, toPhysical(normal.height(), ratio)));
+    if (!WindowSystem::placesWindows() && previous && !previous->isEmpty()) {
+        // The program cannot learn where the compositor put the window: the size is stored, the last
+        // known position kept.
+        p.x = previous->x;
+        p.y = previous->y;
+        p.prevX = previous->prevX;
+        p.prevY = previous->prevY;
+        return p;
+    }
     const QPoint pos = p.maximized || p.fullscreen ? normal.topLeft() : window->pos();
     p.x = toPhysical(pos.x(), ratio);
     p.y = toPhysical(pos.y(), ratio);

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "host/CloseRule.h"
+#include "host/WindowSystem.h"
 #include "persistence/SqlService.h"
 
 #include <QApplication>
@@ -121,7 +122,9 @@ void HostShell::setFocus(QWidget* window) {
     if (!window)
         return;
     window->raise();
-    window->activateWindow();
+    // A Wayland compositor raises a window only for the user; asking would only log a warning.
+    if (WindowSystem::placesWindows())
+        window->activateWindow();
 }
 
 void HostShell::startDragging(QWidget* window) {
