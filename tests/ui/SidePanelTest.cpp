@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "ui/common/PillButton.h"
 #include "ui/timer/ThoughtList.h"
 
 #include <QApplication>
@@ -162,6 +163,47 @@ TEST_F(SidePanelTest, NamedControlsCarryTheirNamesForAssistiveTechnology) {
         EXPECT_TRUE(byAccessibleName(QString::fromUtf8(name))) << name;
     EXPECT_EQ(find<QWidget>("sendThought")->toolTip(), QStringLiteral("发送"));
     EXPECT_EQ(find<QWidget>("openMiniTimer")->toolTip(), QStringLiteral("打开小窗"));
+}
+
+// Alt+Up and Alt+Down on a thought's check button move it as a drag onto its neighbour would, and the
+// focus follows it; at either end nothing moves.
+TEST_F(SidePanelTest, AltArrowsMoveAThoughtAndTheFocusFollowsIt) {
+    runningWithThoughts({QStringLiteral("三"), QStringLiteral("二"), QStringLiteral("一")});
+    openWindow();
+    click("showMoreThoughts");
+    ASSERT_TRUE(dialog("thoughtListDialog"));
+    auto* list = find<ThoughtList>("thoughtListAll");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitFor([&] { return list->rows().size() == 3 && list->isVisible(); }));
+    const auto focusOn = [&](int index) {
+        row(list, index)->checkButton()->setFocus(Qt::TabFocusReason);
+        return waitFor([&] { return row(list, index)->checkButton()->hasFocus(); });
+    };
+    const auto focusedThought = [&] {
+        for (ThoughtRow* r : list->rows())
+            if (r->checkButton()->hasFocus())
+                return r->accessibleName();
+        return QString();
+    };
+
+    ASSERT_TRUE(focusOn(0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(waitFor([&] {
+        return inbox() == QStringList{QStringLiteral("二"), QStringLiteral("一"), QStringLiteral("三")};
+    }));
+    ASSERT_TRUE(waitFor([&] { return focusedThought() == QStringLiteral("一"); }));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::AltModifier);
+    ASSERT_TRUE(waitFor([&] {
+        return inbox() == QStringList{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
+    }));
+    ASSERT_TRUE(waitFor([&] { return focusedThought() == QStringLiteral("一"); }));
+
+    // Already first: Alt+Up changes nothing (and a plain arrow is not a move).
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_FALSE(controller().draggedItem());
+    EXPECT_EQ(inbox(), (QStringList{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}));
 }
 
 } // namespace

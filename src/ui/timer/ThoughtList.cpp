@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace rz {
 
@@ -24,6 +26,8 @@ ThoughtRow::ThoughtRow(const ThoughtRecord& thought, QWidget* parent) : QWidget(
     m_check->setObjectName(QStringLiteral("thoughtCheck-%1").arg(thought.id));
     m_check->setBoxSize(22);
     m_check->setTextGlyph(QString(), 14);
+    m_check->setAccessibleDescription(QStringLiteral("Alt+上/下 调整顺序"));
+    m_check->installEventFilter(this);
     connect(m_check, &QPushButton::clicked, this, [this] { Q_EMIT checkClicked(m_id); });
     layout->addWidget(m_check, 0, Qt::AlignTop);
     m_text = new QLabel(thought.content, this);
@@ -33,6 +37,17 @@ ThoughtRow::ThoughtRow(const ThoughtRecord& thought, QWidget* parent) : QWidget(
     m_text->setFont(Theme::font(14));
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(m_text, 1);
+}
+
+bool ThoughtRow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_check && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::AltModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            Q_EMIT moveRequested(m_id, key->key() == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ThoughtRow::setDragging(bool dragging) {
@@ -107,6 +122,7 @@ void ThoughtList::setItems(const std::vector<ThoughtRecord>& items) {
     for (const ThoughtRecord& t : items) {
         auto* row = new ThoughtRow(t, this);
         connect(row, &ThoughtRow::checkClicked, this, &ThoughtList::completeRequested);
+        connect(row, &ThoughtRow::moveRequested, this, &ThoughtList::moveByKeyboard);
         connect(row, &ThoughtRow::dragStarted, this, &ThoughtList::dragStarted);
         connect(row, &ThoughtRow::released, this, [this](qint64, QPointF global, bool wasDragging) {
             if (!wasDragging)
@@ -118,7 +134,27 @@ void ThoughtList::setItems(const std::vector<ThoughtRecord>& items) {
         m_layout->addWidget(row);
         // Shown now rather than by the layout on the next turn, so the list's next paint has its rows.
         row->show();
+        // The thought just moved by the keyboard keeps the focus in its new place.
+        if (m_refocus == t.id)
+            row->checkButton()->setFocus(Qt::OtherFocusReason);
     }
+    m_refocus.reset();
+}
+
+void ThoughtList::moveByKeyboard(qint64 id, int step) {
+    const auto at =
+        std::find_if(m_items.begin(), m_items.end(), [id](const ThoughtRecord& t) { return t.id == id; });
+    if (at == m_items.end())
+        return;
+    const auto index = at - m_items.begin() + step;
+    if (index < 0 || index >= qsizetype(m_items.size()))
+        return;
+    // The same steps as a drag onto the neighbour: onto the next row puts it after, onto the one
+    // before puts it before.
+    m_refocus = id;
+    Q_EMIT dragStarted(id);
+    Q_EMIT dropped(m_items[size_t(index)].id);
+    Q_EMIT dragEnded();
 }
 
 std::vector<ThoughtRow*> ThoughtList::rows() const {

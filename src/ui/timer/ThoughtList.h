@@ -26,10 +26,13 @@ public:
 
 Q_SIGNALS:
     void checkClicked(qint64 id);
+    // Alt+Up or Alt+Down on the row's check button: the keyboard's way to move it (-1 up, +1 down).
+    void moveRequested(qint64 id, int step);
     void dragStarted(qint64 id);
     void released(qint64 id, QPointF globalPos, bool wasDragging);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -59,8 +62,11 @@ Q_SIGNALS:
     void dragEnded();
 
 private:
+    void moveByKeyboard(qint64 id, int step);
+
     QVBoxLayout* m_layout;
     std::vector<ThoughtRecord> m_items;
+    std::optional<qint64> m_refocus;
 };
 
 } // namespace rz
