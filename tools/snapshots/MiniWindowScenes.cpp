@@ -45,7 +45,7 @@ void render(SnapshotEnv& env, const QString& name, const std::function<void(Mini
     MiniTimerWindow window(*env.context, &tone);
     window.setFixedSize(320, 240);
     window.show();
-    // Activation arrives later; before it the first button has no focus ring, after it one.
+    // Activation arrives a moment after showing and moves the focus: wait for it, so every run draws alike.
     SnapshotEnv::waitUntil([&] { return window.isActiveWindow(); });
     if (waitForLoad) {
         if (!SnapshotEnv::waitUntil([&] { return !window.controller().model().isRestoring(); }))
