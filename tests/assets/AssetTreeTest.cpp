@@ -1,5 +1,6 @@
 #include "AssetTestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -163,7 +164,26 @@ TEST(AssetTree, fontsAndGlyphsAreBundled) {
     }
     for (const char* glyph : {"timer-line", "book-open-line", "plant-line", "settings-3-line"})
         EXPECT_TRUE(QFileInfo::exists(assetFile(QStringLiteral("icons/remix/%1.svg").arg(glyph)))) << glyph;
-    EXPECT_TRUE(rz::test::readFile(assetFile(QStringLiteral("icons/remix/License"))).size() > 100);
+}
+
+TEST(AssetTree, bundledPartsCarryTheirFreeLicences) {
+    // Compared word by word, so a copy wrapped or indented differently still counts as the same text.
+    const QByteArray apache =
+        rz::test::readFile(QStringLiteral(ROROROZ_SOURCE_ROOT "/LICENSES/Apache-2.0.txt")).simplified();
+    EXPECT_EQ(QCryptographicHash::hash(apache, QCryptographicHash::Sha256).toHex(),
+              "0ffddef9e48f8a09aed5caf2d44f7ba1c1be2d9b8e0a6f693b1635b2d5566645")
+        << "LICENSES/Apache-2.0.txt is not the Apache License 2.0";
+    // A release of the icon package may change its licence file while its package.json still says
+    // Apache-2.0 (4.9 did): both the installed package's file and the copy beside the glyphs must be it.
+    for (const QString& file : {QStringLiteral(ROROROZ_SOURCE_ROOT "/node_modules/remixicon/License"),
+                                assetFile(QStringLiteral("icons/remix/License"))})
+        EXPECT_TRUE(rz::test::readFile(file).simplified() == apache)
+            << file.toStdString() << " is not the Apache-2.0 text";
+
+    const QByteArray ofl = rz::test::readFile(QStringLiteral(ROROROZ_SOURCE_ROOT "/LICENSES/OFL-1.1.txt"));
+    ASSERT_TRUE(ofl.contains("SIL OPEN FONT LICENSE Version 1.1"));
+    for (const char* copy : {"fonts/OFL.txt", "fonts/ui/OFL.txt", "assets/fonts/OFL.txt"})
+        EXPECT_TRUE(rz::test::readFile(assetFile(QString::fromLatin1(copy))) == ofl) << copy;
 }
 
 } // namespace

@@ -25,7 +25,7 @@ namespace {
 
 struct Options {
     QString out;    // the asset tree
-    QString source; // the repository: assets/ and node_modules/
+    QString source; // the repository: assets/, LICENSES/ and node_modules/
     QString fonts;  // the folder holding NotoSansCJK-Regular.ttc and -Bold.ttc
     QString lame;   // the MP3 encoder
 };
@@ -82,6 +82,10 @@ void fonts(const Options& o) {
     writeFile(o.out + "/assets/fonts/NotoSansCJKsc-Regular.otf", regular);
     writeFile(o.out + "/fonts/NotoSansCJKsc-Bold.otf",
               extractFace(readFile(o.fonts + "/NotoSansCJK-Bold.ttc"), QStringLiteral("Noto Sans CJK SC")));
+    // The SIL Open Font License asks for its text and the faces' copyright notice with every copy.
+    const QByteArray licence = readFile(o.source + "/LICENSES/OFL-1.1.txt");
+    writeFile(o.out + "/fonts/OFL.txt", licence);
+    writeFile(o.out + "/assets/fonts/OFL.txt", licence);
 }
 
 QStringList glyphNames(const Options& o) {

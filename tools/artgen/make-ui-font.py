@@ -12,14 +12,17 @@ never stands in for the full family. Characters: printable ASCII, common CJK pun
 forms, and every other character in the sources under --sources. The fonts are written again only when
 that set, the full faces or this script change.
 
-usage: make-ui-font.py --fonts DIR --sources DIR --out DIR --stamp FILE
+usage: make-ui-font.py --fonts DIR --sources DIR --out DIR --stamp FILE --licence FILE
   --fonts: the folder of the bundled full faces (NotoSansCJKsc-Regular.otf and -Bold.otf), the asset
   generator's own copies, so the cut is made from exactly the face the app falls back to.
+  --licence: the faces' notice and the SIL Open Font License, copied beside the cut as OFL.txt (the
+  licence asks for its text with every copy of a Modified Version).
 """
 
 import argparse
 import hashlib
 import pathlib
+import shutil
 
 FAMILY = "Rororoz UI SC"
 EXTRA = "，。、：；！？“”‘’（）【】《》〈〉「」『』…—–·～％＋－×÷０１２３４５６７８９"
@@ -71,6 +74,7 @@ def main():
     parser.add_argument("--sources", required=True, type=pathlib.Path)
     parser.add_argument("--out", required=True, type=pathlib.Path)
     parser.add_argument("--stamp", required=True, type=pathlib.Path)
+    parser.add_argument("--licence", required=True, type=pathlib.Path)
     args = parser.parse_args()
 
     chars = characters(args.sources)
@@ -87,6 +91,7 @@ def main():
         for bold, face in faces.items():
             cut(face, chars, outputs[bold], bold)
         key_file.write_text(key)
+    shutil.copyfile(args.licence, args.out / "OFL.txt")
     args.stamp.touch()
 
 

@@ -45,6 +45,8 @@ void render(SnapshotEnv& env, const QString& name, const std::function<void(Mini
     MiniTimerWindow window(*env.context, &tone);
     window.setFixedSize(320, 240);
     window.show();
+    // Activation arrives a moment after showing and moves the focus: wait for it, so every run draws alike.
+    SnapshotEnv::waitUntil([&] { return window.isActiveWindow(); });
     if (waitForLoad) {
         if (!SnapshotEnv::waitUntil([&] { return !window.controller().model().isRestoring(); }))
             throw std::runtime_error("the mini window did not load");

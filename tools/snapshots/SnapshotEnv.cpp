@@ -1,13 +1,21 @@
 #include "SnapshotEnv.h"
 
+#include "ui/common/EasingBar.h"
+
 #include <QDir>
 #include <QWidget>
+#include <algorithm>
 
 namespace rz::snapshots {
 
 QString SnapshotEnv::save(QWidget* window, const QString& name) {
     const QString path = QDir(m_outDir).filePath(
         QStringLiteral("%1-%2x%3.png").arg(name).arg(m_size.width()).arg(m_size.height()));
+    // Taken once every bar has eased to its value, so a slower run takes the same picture.
+    waitUntil([window] {
+        const QList<EasingBar*> bars = window->findChildren<EasingBar*>();
+        return std::none_of(bars.begin(), bars.end(), [](const EasingBar* bar) { return bar->easing(); });
+    });
     if (!window->grab().save(path))
         return QString();
     return path;

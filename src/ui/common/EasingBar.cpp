@@ -21,6 +21,10 @@ EasingBar::EasingBar(QWidget* parent, int thickness) : QProgressBar(parent), m_f
     });
 }
 
+bool EasingBar::easing() const {
+    return m_anim->state() == QAbstractAnimation::Running;
+}
+
 void EasingBar::setFillColor(const QColor& color) {
     m_fill = color;
     update();

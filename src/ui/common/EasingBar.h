@@ -14,6 +14,8 @@ public:
     explicit EasingBar(QWidget* parent = nullptr, int thickness = 8);
     void setPercent(double percent);
     double shownFraction() const { return m_shown; }
+    // True while the fill is still moving to the value.
+    bool easing() const;
     void setFillColor(const QColor& color);
 
 protected:
