@@ -24,35 +24,42 @@ inline qint64 localMs(int daysAgo, int minuteOfDay) {
            qint64(minuteOfDay) * 60000;
 }
 
+// The rows both long histories write: the k-th session of a day (every fifth one interrupted, every
+// third one with overtime), the i-th interruption and the i-th thought.
+inline void insertHistorySession(Database& db, qint64 start, int k) {
+    const bool completed = k % 5 != 4;
+    db.execute(
+        QStringLiteral("INSERT INTO pomodoro_sessions (start_time, end_time, duration_minutes, completed, "
+                       "pet_xp_gained, overtime_seconds) VALUES ($1, $2, 25, $3, $4, $5)"),
+        {instantFromMs(start), instantFromMs(start + 25 * 60000), completed ? 1 : 0, completed ? 20 : 5,
+         k % 3 == 0 ? 90 : 0});
+}
+
+inline void insertHistoryInterruption(Database& db, int i, qint64 at) {
+    db.execute(QStringLiteral(
+                   "INSERT INTO interruptions (session_id, type, note, timestamp) VALUES ($1, $2, $3, $4)"),
+               {i + 1, i % 2 ? QStringLiteral("internal") : QStringLiteral("external"),
+                QStringLiteral("phone call number %1").arg(i), instantFromMs(at)});
+}
+
+inline void insertHistoryThought(Database& db, int i, qint64 at) {
+    db.execute(
+        QStringLiteral("INSERT INTO stray_thoughts (session_id, content, timestamp, completed, sort_order) "
+                       "VALUES ($1, $2, $3, $4, $5)"),
+        {i + 1, QStringLiteral("remember to buy tea and answer the letter %1").arg(i), instantFromMs(at),
+         i % 4 == 0 ? 0 : 1, i % 11});
+}
+
 // Fills a migrated database with the history, in one transaction.
 inline void fillFiveYearHistory(Database& db) {
     inTransaction(db, [&] {
         for (int day = historyDays - 1; day >= 0; --day)
-            for (int k = 0; k < sessionsPerDay; ++k) {
-                // Twenty sessions between 00:10 and 06:30, so today's are all before "now".
-                const qint64 start = localMs(day, 10 + k * 20);
-                const bool completed = k % 5 != 4;
-                db.execute(QStringLiteral("INSERT INTO pomodoro_sessions (start_time, end_time, "
-                                          "duration_minutes, completed, pet_xp_gained, overtime_seconds) "
-                                          "VALUES ($1, $2, 25, $3, $4, $5)"),
-                           {instantFromMs(start), instantFromMs(start + 25 * 60000), completed ? 1 : 0,
-                            completed ? 20 : 5, k % 3 == 0 ? 90 : 0});
-            }
-        for (int i = 0; i < interruptionCount; ++i) {
-            const int day = i % historyDays;
-            db.execute(QStringLiteral("INSERT INTO interruptions (session_id, type, note, timestamp) "
-                                      "VALUES ($1, $2, $3, $4)"),
-                       {i + 1, i % 2 ? QStringLiteral("internal") : QStringLiteral("external"),
-                        QStringLiteral("phone call number %1").arg(i),
-                        instantFromMs(localMs(day, 30 + i % 360))});
-        }
-        for (int i = 0; i < thoughtCount; ++i) {
-            const int day = i % historyDays;
-            db.execute(QStringLiteral("INSERT INTO stray_thoughts (session_id, content, timestamp, "
-                                      "completed, sort_order) VALUES ($1, $2, $3, $4, $5)"),
-                       {i + 1, QStringLiteral("remember to buy tea and answer the letter %1").arg(i),
-                        instantFromMs(localMs(day, 40 + i % 360)), i % 4 == 0 ? 0 : 1, i % 11});
-        }
+            for (int k = 0; k < sessionsPerDay; ++k)
+                insertHistorySession(db, localMs(day, 10 + k * 20), k); // 00:10 to 06:30, before "now"
+        for (int i = 0; i < interruptionCount; ++i)
+            insertHistoryInterruption(db, i, localMs(i % historyDays, 30 + i % 360));
+        for (int i = 0; i < thoughtCount; ++i)
+            insertHistoryThought(db, i, localMs(i % historyDays, 40 + i % 360));
     });
 }
 

@@ -1,8 +1,9 @@
-// The domain operations the pages run most, on an empty database and on five years of heavy use,
-// measured against a bare sqlite3 loop that reads the sessions, interruptions and thoughts whole.
-// After the run it prints each operation's cost as a ratio of that bare read.
+// The domain operations the pages run most, each case on a fresh copy of the history it names: an
+// empty file, five years of heavy use, ten years of daily use with a few days off, and the same ten
+// years without a day off (whose streak is 3,650 days). After the run it prints each operation's cost
+// on the long histories as a multiple of its cost on the empty file.
 
-#include "FiveYearHistory.h"
+#include "TenYearHistory.h"
 
 #include "core/AppPaths.h"
 #include "core/Clock.h"
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <map>
@@ -34,116 +34,138 @@ using namespace rz::bench;
 
 namespace {
 
-// One database with its service, store and context, kept for the whole run.
+enum class Kind { empty, fiveYears, tenYears, tenYearsEveryDay };
+
+const char* nameOf(Kind kind) {
+    switch (kind) {
+    case Kind::empty:
+        return "empty";
+    case Kind::fiveYears:
+        return "5y";
+    case Kind::tenYears:
+        return "10y";
+    case Kind::tenYearsEveryDay:
+        return "10y-everyday";
+    }
+    return "?";
+}
+
+const QString databaseName = QStringLiteral("zazazuv.db");
+
+// A database with its service, store and context.
 struct History {
-    QTemporaryDir dir;
     FixedClock clock{nowMs, zone};
     SeededRandom random{7};
     std::unique_ptr<SqlService> service;
     std::unique_ptr<SqliteStore> store;
     std::unique_ptr<DomainContext> ctx;
 
-    explicit History(bool heavy) {
-        service = std::make_unique<SqlService>(dir.path(), appMigrations());
+    explicit History(const QString& directory) {
+        service = std::make_unique<SqlService>(directory, appMigrations());
         store = std::make_unique<SqliteStore>(*service, clock, QString::fromLatin1(AppConfig::databaseUrl));
         ctx = std::make_unique<DomainContext>(DomainContext{*store, clock, random});
-        service->runSync([&] {
-            ensureStarterPets(*ctx);
-            if (heavy)
-                fillFiveYearHistory(store->database());
-        });
     }
 
     template <class F> auto run(F f) {
         return service->runSync([&] { return f(*ctx); });
     }
-    QString databaseFile() const { return dir.filePath(QStringLiteral("zazazuv.db")); }
 };
 
-History& history(bool heavy) {
-    static std::map<bool, std::unique_ptr<History>> histories;
-    auto& h = histories[heavy];
-    if (!h)
-        h = std::make_unique<History>(heavy);
-    return *h;
+// Each kind's file is made once per run (the starter eggs, then the history) and closed.
+QString templateFile(Kind kind) {
+    static std::map<Kind, std::unique_ptr<QTemporaryDir>> made;
+    auto& dir = made[kind];
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        History h(dir->path());
+        h.run([&](DomainContext& c) {
+            ensureStarterPets(c);
+            Database& db = h.store->database();
+            if (kind == Kind::fiveYears)
+                fillFiveYearHistory(db);
+            else if (kind == Kind::tenYears || kind == Kind::tenYearsEveryDay)
+                fillTenYearHistory(db, kind == Kind::tenYears);
+            h.service->close();
+        });
+    }
+    return dir->filePath(databaseName);
 }
 
-void BM_initializeDatabase(benchmark::State& state, bool heavy) {
-    History& h = history(heavy);
+// A fresh copy of a kind's file, opened and initialised, so that a case starts from exactly the
+// history it names and leaves nothing behind for the next one.
+struct Copy {
+    QTemporaryDir dir;
+    std::unique_ptr<History> history;
+
+    explicit Copy(Kind kind) {
+        if (!QFile::copy(templateFile(kind), dir.filePath(databaseName)))
+            std::fprintf(stderr, "cannot copy the %s history\n", nameOf(kind));
+        history = std::make_unique<History>(dir.path());
+        history->run([](DomainContext& c) { c.store.ensureInitialized(); });
+    }
+    template <class F> auto run(F f) { return history->run(f); }
+};
+
+void BM_initializeDatabase(benchmark::State& state, Kind kind) {
+    Copy h(kind);
     for (auto _ : state)
         h.run([](DomainContext& c) { c.store.ensureInitialized(); });
 }
 
-void BM_loadTodaySnapshot(benchmark::State& state, bool heavy) {
-    History& h = history(heavy);
+void BM_loadTodaySnapshot(benchmark::State& state, Kind kind) {
+    Copy h(kind);
     for (auto _ : state)
         benchmark::DoNotOptimize(h.run([](DomainContext& c) { return loadTodaySnapshot(c); }));
 }
 
-void BM_completeFocusSession(benchmark::State& state, bool heavy) {
-    History& h = history(heavy);
+// The session is started before and removed after each timed completion, so every iteration completes
+// one session on the same history.
+void BM_completeFocusSession(benchmark::State& state, Kind kind) {
+    Copy h(kind);
     for (auto _ : state) {
         state.PauseTiming();
-        h.run([](DomainContext& c) { return startFocusSession(c, 25); });
+        const qint64 id = h.run([](DomainContext& c) { return startFocusSession(c, 25).id; });
         state.ResumeTiming();
         benchmark::DoNotOptimize(h.run([](DomainContext& c) {
             return completeFocusSession(c, {3, 1, true, 25});
         }));
+        state.PauseTiming();
+        h.run([&](DomainContext&) {
+            h.history->store->database().execute(
+                QStringLiteral("DELETE FROM pomodoro_sessions WHERE id = $1"), {id});
+        });
+        state.ResumeTiming();
     }
 }
 
-void BM_countTotalPomodoros(benchmark::State& state, bool heavy) {
-    History& h = history(heavy);
+void BM_countTotalPomodoros(benchmark::State& state, Kind kind) {
+    Copy h(kind);
     for (auto _ : state)
         benchmark::DoNotOptimize(h.run([](DomainContext& c) { return countTotalPomodoros(c); }));
 }
 
-void BM_countMonthPomodoros(benchmark::State& state, bool heavy) {
-    History& h = history(heavy);
+void BM_countMonthPomodoros(benchmark::State& state, Kind kind) {
+    Copy h(kind);
     for (auto _ : state)
         benchmark::DoNotOptimize(h.run([](DomainContext& c) { return countMonthPomodoros(c); }));
 }
 
-void BM_computeStreakDays(benchmark::State& state, bool heavy) {
-    History& h = history(heavy);
+void BM_computeStreakDays(benchmark::State& state, Kind kind) {
+    Copy h(kind);
     for (auto _ : state)
         benchmark::DoNotOptimize(h.run([](DomainContext& c) { return computeStreakDays(c); }));
 }
 
-void BM_listDailyRecords(benchmark::State& state, bool heavy) {
-    History& h = history(heavy);
+void BM_listDailyRecords(benchmark::State& state, Kind kind) {
+    Copy h(kind);
     for (auto _ : state)
         benchmark::DoNotOptimize(h.run([](DomainContext& c) { return listDailyRecords(c, 7); }));
 }
 
-// The yardstick: every row and column of the three growing tables, straight through the C interface.
-void BM_bareFullRead(benchmark::State& state) {
-    const QByteArray path = QFile::encodeName(history(true).databaseFile());
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        state.SkipWithError("cannot open the history database");
-        sqlite3_close(db);
-        return;
-    }
-    for (auto _ : state) {
-        qint64 checksum = 0;
-        for (const char* sql : {"SELECT * FROM pomodoro_sessions", "SELECT * FROM interruptions",
-                                "SELECT * FROM stray_thoughts"}) {
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-            const int columns = sqlite3_column_count(stmt);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                for (int i = 0; i < columns; ++i) {
-                    if (sqlite3_column_type(stmt, i) == SQLITE_TEXT)
-                        checksum += sqlite3_column_bytes(stmt, i) + sqlite3_column_text(stmt, i)[0];
-                    else
-                        checksum += sqlite3_column_int64(stmt, i);
-                }
-            sqlite3_finalize(stmt);
-        }
-        benchmark::DoNotOptimize(checksum);
-    }
-    sqlite3_close(db);
+void BM_loadDataCenterStats(benchmark::State& state, Kind kind) {
+    Copy h(kind);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(h.run([](DomainContext& c) { return loadDataCenterStats(c, 7); }));
 }
 
 // Keeps each benchmark's time per iteration for the ratios printed at the end.
@@ -166,49 +188,61 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    for (bool heavy : {false, true}) {
-        const std::string history = heavy ? "5y" : "empty";
-        auto add = [&](const char* name, void (*fn)(benchmark::State&, bool)) {
+    struct Operation {
+        const char* name;
+        void (*fn)(benchmark::State&, Kind);
+    };
+    const Operation operations[] = {
+        {"initializeDatabase", BM_initializeDatabase}, // the part every operation pays first
+        {"loadTodaySnapshot", BM_loadTodaySnapshot},     {"completeFocusSession", BM_completeFocusSession},
+        {"countTotalPomodoros", BM_countTotalPomodoros}, {"countMonthPomodoros", BM_countMonthPomodoros},
+        {"computeStreakDays", BM_computeStreakDays},     {"listDailyRecords", BM_listDailyRecords},
+        {"loadDataCenterStats", BM_loadDataCenterStats},
+    };
+    for (const Operation& op : operations)
+        for (Kind kind : {Kind::empty, Kind::fiveYears, Kind::tenYears, Kind::tenYearsEveryDay}) {
+            // The history without a day off differs from the other only in its streak.
+            const bool streakFigure =
+                std::string(op.name) == "computeStreakDays" || std::string(op.name) == "loadDataCenterStats";
+            if (kind == Kind::tenYearsEveryDay && !streakFigure)
+                continue;
             // Wall time: the work happens on the SQL thread while this one waits.
-            benchmark::RegisterBenchmark((std::string(name) + "/" + history).c_str(), fn, heavy)
+            benchmark::RegisterBenchmark((std::string(op.name) + "/" + nameOf(kind)).c_str(), op.fn, kind)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
-        };
-        add("initializeDatabase", BM_initializeDatabase); // the part every operation pays first
-        add("loadTodaySnapshot", BM_loadTodaySnapshot);
-        add("completeFocusSession", BM_completeFocusSession);
-        add("countTotalPomodoros", BM_countTotalPomodoros);
-        add("countMonthPomodoros", BM_countMonthPomodoros);
-        add("computeStreakDays", BM_computeStreakDays);
-        add("listDailyRecords", BM_listDailyRecords);
-    }
-    benchmark::RegisterBenchmark("bareFullRead/5y", BM_bareFullRead)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        }
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto bare = reporter.times.find("bareFullRead/5y");
-    if (bare == reporter.times.end() || bare->second <= 0) {
-        std::printf("\nno bareFullRead/5y result: ratios not computed\n");
-        return 0;
-    }
-    std::printf("\nCost relative to bareFullRead/5y (%.3f ms); goal: every 5y ratio <= 1.0\n", bare->second);
+    // Goal: on ten years, at most twice the empty file (the history without a day off is exempt: its
+    // streak walks 3,650 days); the total count within 3 ms.
+    std::printf("\nCost on a long history as a multiple of the empty file\n");
+    std::printf("  %-22s %10s %10s %6s %10s %6s %14s\n", "operation", "empty ms", "5y ms", "x", "10y ms", "x",
+                "10y-everyday");
     bool allWithin = true;
-    for (const auto& [name, time] : reporter.times) {
-        if (name == bare->first)
+    for (const Operation& op : operations) {
+        auto time = [&](Kind kind) {
+            const auto it = reporter.times.find(std::string(op.name) + "/" + nameOf(kind));
+            return it == reporter.times.end() ? -1.0 : it->second;
+        };
+        const double empty = time(Kind::empty), five = time(Kind::fiveYears), ten = time(Kind::tenYears);
+        if (empty <= 0 || ten < 0)
             continue;
-        const double ratio = time / bare->second;
-        const bool heavy = name.size() > 3 && name.compare(name.size() - 3, 3, "/5y") == 0;
-        if (heavy && ratio > 1.0)
-            allWithin = false;
-        std::printf("  %-30s %8.3f ms  ratio %.3f%s\n", name.c_str(), time, ratio,
-                    heavy && ratio > 1.0 ? "  (above 1.0)" : "");
+        const bool isTotal = std::string(op.name) == "countTotalPomodoros";
+        const bool within = isTotal ? ten <= 3.0 : ten / empty <= 2.0;
+        allWithin = allWithin && within;
+        const double everyDay = time(Kind::tenYearsEveryDay);
+        char everyDayText[32] = "";
+        if (everyDay >= 0)
+            std::snprintf(everyDayText, sizeof everyDayText, "%.3f ms", everyDay);
+        std::printf("  %-22s %10.3f %10.3f %6.2f %10.3f %6.2f %14s%s\n", op.name, empty, five, five / empty,
+                    ten, ten / empty, everyDayText,
+                    within ? "" : (isTotal ? "  (above 3 ms)" : "  (above 2x)"));
     }
-    std::printf("%s\n", allWithin ? "all 5y operations within the bare full read"
-                                  : "some 5y operations cost more than the bare full read");
+    std::printf("%s\n",
+                allWithin ? "every 10y operation within its goal" : "some 10y operations miss their goal");
     return 0;
 }
