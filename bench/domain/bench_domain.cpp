@@ -112,6 +112,23 @@ void BM_initializeDatabase(benchmark::State& state, Kind kind) {
         h.run([](DomainContext& c) { c.store.ensureInitialized(); });
 }
 
+// The one-time cost of the indexes on a file an older copy made: the initialisation that builds them.
+void BM_firstIndexBuild(benchmark::State& state, Kind kind) {
+    Copy h(kind);
+    for (auto _ : state) {
+        state.PauseTiming();
+        h.run([&](DomainContext&) {
+            Database& db = h.history->store->database();
+            for (const SqlRow& row :
+                 db.select(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index' AND name LIKE "
+                                          "'rz\\_idx\\_%' ESCAPE '\\'")))
+                db.execute(QStringLiteral("DROP INDEX %1").arg(row.value(u"name").toString()));
+        });
+        state.ResumeTiming();
+        h.run([](DomainContext& c) { c.store.ensureInitialized(); });
+    }
+}
+
 void BM_loadTodaySnapshot(benchmark::State& state, Kind kind) {
     Copy h(kind);
     for (auto _ : state)
@@ -194,10 +211,10 @@ int main(int argc, char** argv) {
     };
     const Operation operations[] = {
         {"initializeDatabase", BM_initializeDatabase}, // the part every operation pays first
-        {"loadTodaySnapshot", BM_loadTodaySnapshot},     {"completeFocusSession", BM_completeFocusSession},
-        {"countTotalPomodoros", BM_countTotalPomodoros}, {"countMonthPomodoros", BM_countMonthPomodoros},
-        {"computeStreakDays", BM_computeStreakDays},     {"listDailyRecords", BM_listDailyRecords},
-        {"loadDataCenterStats", BM_loadDataCenterStats},
+        {"firstIndexBuild", BM_firstIndexBuild},           {"loadTodaySnapshot", BM_loadTodaySnapshot},
+        {"completeFocusSession", BM_completeFocusSession}, {"countTotalPomodoros", BM_countTotalPomodoros},
+        {"countMonthPomodoros", BM_countMonthPomodoros},   {"computeStreakDays", BM_computeStreakDays},
+        {"listDailyRecords", BM_listDailyRecords},         {"loadDataCenterStats", BM_loadDataCenterStats},
     };
     for (const Operation& op : operations)
         for (Kind kind : {Kind::empty, Kind::fiveYears, Kind::tenYears, Kind::tenYearsEveryDay}) {
@@ -205,6 +222,9 @@ int main(int argc, char** argv) {
             const bool streakFigure =
                 std::string(op.name) == "computeStreakDays" || std::string(op.name) == "loadDataCenterStats";
             if (kind == Kind::tenYearsEveryDay && !streakFigure)
+                continue;
+            // Once per file, on the SQL thread: no goal against the empty file.
+            if (std::string(op.name) == "firstIndexBuild" && kind != Kind::tenYears)
                 continue;
             // Wall time: the work happens on the SQL thread while this one waits.
             benchmark::RegisterBenchmark((std::string(op.name) + "/" + nameOf(kind)).c_str(), op.fn, kind)
@@ -229,6 +249,8 @@ int main(int argc, char** argv) {
             return it == reporter.times.end() ? -1.0 : it->second;
         };
         const double empty = time(Kind::empty), five = time(Kind::fiveYears), ten = time(Kind::tenYears);
+        if (ten >= 0 && empty < 0)
+            std::printf("  %-22s %10s %10s %6s %10.3f\n", op.name, "", "", "", ten);
         if (empty <= 0 || ten < 0)
             continue;
         const bool isTotal = std::string(op.name) == "countTotalPomodoros";

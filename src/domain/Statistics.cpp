@@ -8,8 +8,8 @@
 
 namespace rz {
 
-// Each figure is computed by the database or from one narrow column, never from whole records, so the
-// data center stays instant after years of use.
+// Each figure is read through an index of the stored start instants (counts in SQL, one narrow column
+// otherwise), never from whole tables, so the data center stays instant after years of use.
 
 namespace {
 
@@ -25,22 +25,33 @@ qint64 monthPomodoros(DomainContext& ctx) {
 }
 
 int streakDays(DomainContext& ctx) {
-    std::vector<qint64> starts = ctx.store.listCompletedSessionStartMs();
-    std::sort(starts.begin(), starts.end());
+    // Walk back from today through the completed starts, latest first: each local day's midnight is
+    // worked out once, when the walk reaches it, and the first day without a start ends the walk, so
+    // the cost follows the streak, not the history.
     const QTimeZone zone = ctx.clock.timeZone();
     QDate day = localDate(ctx.clock.nowMs(), zone);
-    // Walk back one local day at a time; a day counts when some start lies in [its midnight, the next).
-    qint64 dayEnd = startOfLocalDayMs(day.addDays(1), zone);
+    qint64 dayStart = startOfLocalDayMs(day, zone);
     int streak = 0;
-    while (true) {
-        const qint64 dayStart = startOfLocalDayMs(day, zone);
-        const auto it = std::lower_bound(starts.begin(), starts.end(), dayStart);
-        if (it == starts.end() || *it >= dayEnd)
-            return streak;
-        ++streak;
-        day = day.addDays(-1);
-        dayEnd = dayStart;
-    }
+    bool dayCounted = false;
+    ctx.store.visitCompletedSessionStartsBefore(
+        instantFromMs(startOfLocalDayMs(day.addDays(1), zone)), [&](std::string_view start) {
+            const std::optional<qint64> ms = msFromStoredInstant(start);
+            if (!ms)
+                return true; // lies on no day
+            while (*ms < dayStart) {
+                if (!dayCounted)
+                    return false;
+                day = day.addDays(-1);
+                dayStart = startOfLocalDayMs(day, zone);
+                dayCounted = false;
+            }
+            if (!dayCounted) {
+                dayCounted = true;
+                ++streak;
+            }
+            return true;
+        });
+    return streak;
 }
 
 std::vector<DailyRecord> dailyRecords(DomainContext& ctx, int days) {
@@ -49,15 +60,13 @@ std::vector<DailyRecord> dailyRecords(DomainContext& ctx, int days) {
         return records;
     const QTimeZone zone = ctx.clock.timeZone();
     const QDate today = localDate(ctx.clock.nowMs(), zone);
-    // Day boundaries, oldest first, then the sessions of the whole span in one read.
+    // Day boundaries, oldest first, then the completed starts of the whole span in one index read.
     std::vector<QString> bounds;
     for (int offset = days - 1; offset >= -1; --offset)
         bounds.push_back(instantFromMs(startOfLocalDayMs(today.addDays(-offset), zone)));
     std::vector<int> counts(static_cast<size_t>(days), 0);
-    for (const SessionRecord& s : ctx.store.listSessionsBetween(bounds.front(), bounds.back())) {
-        if (!s.completed)
-            continue;
-        const auto next = std::upper_bound(bounds.begin(), bounds.end(), s.startTime);
+    for (const QString& start : ctx.store.listCompletedSessionStartsBetween(bounds.front(), bounds.back())) {
+        const auto next = std::upper_bound(bounds.begin(), bounds.end(), start);
         const auto index = static_cast<size_t>(next - bounds.begin()) - 1;
         if (index < counts.size())
             ++counts[index];

@@ -11,9 +11,11 @@ SqlHostService::SqlHostService(QString directory, std::vector<Migration> migrati
 
 void SqlHostService::initialize() {
     // The schema is current, the settings are seeded and "initialized_at" is stamped before any window.
+    // The indexes are left to the first domain operation: built for the first time on a long history
+    // they would hold the window back.
     auto task = std::make_shared<std::packaged_task<void()>>([service = m_service.get(), url = m_url] {
         service->load(url);
-        SqliteStore(*service, SystemClock::instance(), url).ensureInitialized();
+        SqliteStore(*service, SystemClock::instance(), url).ensureInitializedExceptIndexes();
     });
     m_ready = task->get_future();
     m_service->post([task] { (*task)(); });

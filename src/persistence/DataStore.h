@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace rz {
@@ -48,23 +49,24 @@ public:
     virtual void saveDailyReview(const DailyReview& review) = 0;
     virtual std::optional<DailyReview> getDailyReview(const QString& day) = 0;
 
-    // Range reads, so that day views and statistics need not read whole tables. Bounds are instants;
-    // `from` inclusive, `to` exclusive. Results keep the order of the matching list operation.
-    virtual std::vector<SessionRecord> listSessionsBetween(const QString& from, const QString& to) = 0;
+    // Range reads, so that day views and statistics read only their range through an index. Bounds are
+    // instants; `from` inclusive, `to` exclusive. Results keep the order of the matching list operation.
     virtual std::vector<InterruptionRecord> listInterruptionsBetween(const QString& from,
                                                                      const QString& to) = 0;
     virtual std::vector<ThoughtRecord> listThoughtsBetween(const QString& from, const QString& to) = 0;
-    // Start instants of every completed session, ascending.
-    virtual std::vector<QString> listCompletedSessionStarts() = 0;
+    // Start instants of the completed sessions in a range, ascending.
+    virtual std::vector<QString> listCompletedSessionStartsBetween(const QString& from,
+                                                                   const QString& to) = 0;
 
     // Aggregates in SQL, so that statistics stay cheap on years of history. Bounds as above; an absent
     // bound is open.
     virtual qint64 countCompletedSessions(const std::optional<QString>& from,
                                           const std::optional<QString>& to) = 0;
-    // Start instants of every completed session as milliseconds since the epoch, in no particular
-    // order; a start that is not in the stored 24-character form is left out (it lies on no day, as
-    // it matches no range read either).
-    virtual std::vector<qint64> listCompletedSessionStartMs() = 0;
+    // Hands the start instants of the completed sessions that started before `to` to `visit`, the latest
+    // first, as stored, until it returns false: a walk back through the index that reads only as far
+    // as its caller needs.
+    virtual void visitCompletedSessionStartsBefore(const QString& to,
+                                                   const std::function<bool(std::string_view)>& visit) = 0;
 };
 
 // The six default settings, in their stored order.

@@ -61,9 +61,9 @@ Database configure(Database db) {
     db.select(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     db.select(QStringLiteral("PRAGMA journal_mode=WAL"));
     db.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    // A small page cache whose buffers are reused: the reads of a start (today's figures, which scan
-    // whole tables of a long history) cost half as much as filling the usual 2 MB with memory touched
-    // for the first time, and the operating system caches the file anyway.
+    // A small page cache whose buffers are reused: the reads of a start (today's figures, read through
+    // indexes) touch few pages, filling the usual 2 MB with memory touched for the first time would cost
+    // more than they do, and the operating system caches the file anyway.
     db.execute(QStringLiteral("PRAGMA cache_size=-256"));
     return db;
 }

@@ -74,6 +74,15 @@ const QString createReflections = QStringLiteral("CREATE TABLE IF NOT EXISTS ref
                                                  "  updated_at TEXT\n"
                                                  ")");
 
+const std::vector<QString> createIndexes = {
+    QStringLiteral("CREATE INDEX IF NOT EXISTS rz_idx_sessions_completed_start ON pomodoro_sessions "
+                   "(start_time, completed) WHERE completed = 1"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS rz_idx_sessions_running ON pomodoro_sessions (start_time) "
+                   "WHERE end_time IS NULL AND completed = 0"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS rz_idx_interruptions_timestamp ON interruptions (timestamp)"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS rz_idx_thoughts_timestamp ON stray_thoughts (timestamp)"),
+};
+
 } // namespace schema
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <sqlite3.h>
 
-namespace rz {
+#include <memory>
 
-namespace {} // namespace
+namespace rz {
 
 SqliteStore::SqliteStore(SqlService& service, const Clock& clock, QString url)
     : m_service(service), m_clock(clock), m_url(std::move(url)) {}
@@ -51,6 +51,13 @@ bool SqliteStore::hasColumn(const QString& table, const QString& column) {
 }
 
 void SqliteStore::ensureInitialized() {
+    ensureInitializedExceptIndexes();
+    // Cheap once they exist: each statement is kept compiled and finds its index already there.
+    for (const QString& create : schema::createIndexes)
+        execute(create);
+}
+
+void SqliteStore::ensureInitializedExceptIndexes() {
     for (const QString* create : {&schema::createMeta, &schema::createUserSettings, &schema::createPets,
                                   &schema::createPomodoroSessions, &schema::createInterruptions,
                                   &schema::createStrayThoughts, &schema::createReflections})
@@ -247,16 +254,6 @@ std::optional<DailyReview> SqliteStore::getDailyReview(const QString& day) {
     return reviewFromRow(rows.front());
 }
 
-std::vector<SessionRecord> SqliteStore::listSessionsBetween(const QString& from, const QString& to) {
-    std::vector<SessionRecord> out;
-    for (const SqlRow& row :
-         select(QStringLiteral("SELECT * FROM pomodoro_sessions WHERE start_time >= $1 AND "
-                               "start_time < $2 ORDER BY start_time ASC"),
-                {from, to}))
-        out.push_back(sessionFromRow(row));
-    return out;
-}
-
 std::vector<InterruptionRecord> SqliteStore::listInterruptionsBetween(const QString& from,
                                                                       const QString& to) {
     std::vector<InterruptionRecord> out;
@@ -276,12 +273,37 @@ std::vector<ThoughtRecord> SqliteStore::listThoughtsBetween(const QString& from,
     return out;
 }
 
-std::vector<QString> SqliteStore::listCompletedSessionStarts() {
+std::vector<QString> SqliteStore::listCompletedSessionStartsBetween(const QString& from, const QString& to) {
     std::vector<QString> out;
-    for (const SqlRow& row : select(QStringLiteral(
-             "SELECT start_time FROM pomodoro_sessions WHERE completed = 1 ORDER BY start_time ASC")))
+    for (const SqlRow& row :
+         select(QStringLiteral("SELECT start_time FROM pomodoro_sessions WHERE completed = 1 "
+                               "AND start_time >= $1 AND start_time < $2 ORDER BY start_time ASC"),
+                {from, to}))
         out.push_back(row.value(u"start_time").toString());
     return out;
+}
+
+void SqliteStore::visitCompletedSessionStartsBefore(const QString& to,
+                                                    const std::function<bool(std::string_view)>& visit) {
+    // Straight over the C interface: one column, stepped only as far as the caller asks.
+    sqlite3* db = database().handle();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT start_time FROM pomodoro_sessions WHERE completed = 1 AND start_time < ?1 "
+                           "ORDER BY start_time DESC",
+                           -1, &stmt, nullptr) != SQLITE_OK)
+        throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)));
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(stmt, sqlite3_finalize);
+    const QByteArray bound = to.toUtf8();
+    sqlite3_bind_text(stmt, 1, bound.constData(), static_cast<int>(bound.size()), SQLITE_STATIC);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (text && !visit(std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)))))
+            return;
+    }
+    if (rc != SQLITE_DONE)
+        throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 qint64 SqliteStore::countCompletedSessions(const std::optional<QString>& from,
@@ -297,32 +319,6 @@ qint64 SqliteStore::countCompletedSessions(const std::optional<QString>& from,
         sql += QStringLiteral(" AND start_time < $%1").arg(values.size());
     }
     return database().scalar(sql, values).toLongLong();
-}
-
-std::vector<qint64> SqliteStore::listCompletedSessionStartMs() {
-    // Straight over the C interface: one column of a long table, no row objects.
-    sqlite3* db = database().handle();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT start_time FROM pomodoro_sessions WHERE completed = 1", -1, &stmt,
-                           nullptr) != SQLITE_OK)
-        throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)));
-    std::vector<qint64> out;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        if (!text)
-            continue;
-        if (auto ms = msFromStoredInstant(
-                std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)))))
-            out.push_back(*ms);
-    }
-    if (rc != SQLITE_DONE) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(stmt);
-        throw SqlError(message);
-    }
-    sqlite3_finalize(stmt);
-    return out;
 }
 
 } // namespace rz

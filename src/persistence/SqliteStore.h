@@ -19,6 +19,10 @@ public:
     QString mode() const override { return QStringLiteral("sqlite"); }
 
     void ensureInitialized() override;
+    // The initialisation without creating the indexes: start-up runs it before any window, so that the
+    // one-time index build of a long history made by an older copy happens in the first domain
+    // operation on the SQL thread, while the window already paints.
+    void ensureInitializedExceptIndexes();
     void dispose() override;
     void resetPersistedState() override;
     void atomically(const std::function<void()>& writes) override;
@@ -46,13 +50,13 @@ public:
     void saveDailyReview(const DailyReview& review) override;
     std::optional<DailyReview> getDailyReview(const QString& day) override;
 
-    std::vector<SessionRecord> listSessionsBetween(const QString& from, const QString& to) override;
     std::vector<InterruptionRecord> listInterruptionsBetween(const QString& from, const QString& to) override;
     std::vector<ThoughtRecord> listThoughtsBetween(const QString& from, const QString& to) override;
-    std::vector<QString> listCompletedSessionStarts() override;
+    std::vector<QString> listCompletedSessionStartsBetween(const QString& from, const QString& to) override;
     qint64 countCompletedSessions(const std::optional<QString>& from,
                                   const std::optional<QString>& to) override;
-    std::vector<qint64> listCompletedSessionStartMs() override;
+    void visitCompletedSessionStartsBefore(const QString& to,
+                                           const std::function<bool(std::string_view)>& visit) override;
 
     // The database, opened on first use. An open that failed keeps failing with the same error until
     // dispose(), without a new attempt.
