@@ -26,7 +26,17 @@ qint64 ms(const char* isoUtc);
 // Processes Qt events until the predicate holds or the timeout passes; returns the predicate's value.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
 
+// A barrier, not a pause: returns once every event posted on this thread before the call has been
+// handled (queued calls, answers handed over from other threads, deferred deletions). False only when
+// the event loop did not get that far within the timeout.
+bool drainPostedEvents(int timeoutMs = 10000);
+
+// Whether the process has a handler installed for SIGTERM (from /proc), so that a SIGTERM sent now ends
+// it the way the program means to rather than by the default action.
+bool handlesSigterm(qint64 pid);
+
 QByteArray readFile(const QString& path);
+
 
 // The build tree (for assets and the built programs) and the test data folder.
 QString binaryDir();
