@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <functional>
+#include <optional>
 
 namespace rz::test {
 
@@ -37,6 +38,17 @@ bool handlesSigterm(qint64 pid);
 
 QByteArray readFile(const QString& path);
 
+// The tests run as root in CI, and root reads and writes whatever the permission bits say. Work that
+// must meet the bits as a user does runs in a forked child that, under root, first becomes "nobody".
+// Forked without exec, the child needs nothing but `folder` (given to it by handToNobody), which must be
+// within its reach. `answer` is what the work returned; none when it could not run, and `notRun` says why.
+struct UserRun {
+    std::optional<QString> answer;
+    QString notRun;
+};
+UserRun runAsUser(const QString& folder, const std::function<QString()>& work);
+// Under root, gives the folder and everything in it to "nobody"; otherwise does nothing.
+void handToNobody(const QString& folder);
 
 // The build tree (for assets and the built programs) and the test data folder.
 QString binaryDir();
