@@ -71,7 +71,8 @@ TEST_F(EmbeddedView, TheGateOpensOnlyForAnInitPetsMessageFromItsOwnPage) {
     view->postMessage(message(Json::array({pet(1, "小火鸡", 11, 11)})), &stranger);
     view->postMessage("{\"type\": \"zizuzid:init-pets\"", &page);
     view->postMessage("[]", &page);
-    QTest::qWait(200);
+    // An accepted message queues the start: once the events posted after these have run, it would have.
+    ASSERT_TRUE(test::drainPostedEvents());
     EXPECT_FALSE(view->hasStarted());
 
     // An empty list opens the gate too: the garden without pets.
@@ -84,7 +85,7 @@ TEST_F(EmbeddedView, TheGateOpensOnlyForAnInitPetsMessageFromItsOwnPage) {
 
     // Once started, the loader no longer listens.
     view->postMessage(message(Json::array({pet(1, "小火鸡", 11, 11)})), &page);
-    QTest::qWait(100);
+    ASSERT_TRUE(test::drainPostedEvents());
     EXPECT_TRUE(units().empty());
     EXPECT_EQ(loads, 1);
 }
@@ -302,11 +303,17 @@ TEST_F(EmbeddedView, FramesRunOnlyWhileSomethingMovesAndIsSeen) {
     // Eggs never move: no frames, no wake-up, no repaint.
     ASSERT_TRUE(waitUntil([&] { return !view->isTicking(); }));
     EXPECT_FALSE(view->isWaiting());
-    QTest::qWait(150); // the pets' first paint
+    // The counter sees paints: one asked for now also covers whatever the pets' arrival left to draw.
     PaintCounter counter;
     view->viewport()->installEventFilter(&counter);
+    view->viewport()->update();
+    ASSERT_TRUE(waitUntil([&] { return counter.paints > 0; }));
+    ASSERT_TRUE(test::drainPostedEvents());
+    // A quiet period, long enough for many frames at 60 per second: nothing is drawn in it.
+    counter.paints = 0;
     QTest::qWait(500);
     EXPECT_EQ(counter.paints, 0);
+    EXPECT_FALSE(view->isTicking());
 }
 
 TEST_F(EmbeddedView, AWalkTicksUntilItEndsAndNothingTicksUnseen) {
@@ -318,12 +325,14 @@ TEST_F(EmbeddedView, AWalkTicksUntilItEndsAndNothingTicksUnseen) {
 
     click(chick.position());
     click(GridMapData::cell_to_world({11, 13}));
-    EXPECT_TRUE(view->isTicking());
+    // The walk is under way: frames run while the view is seen (and take it to the end below).
+    ASSERT_TRUE(view->isTicking());
 
     view->hide();
     ASSERT_TRUE(waitUntil([&] { return !view->isTicking(); }));
     EXPECT_FALSE(view->isWaiting());
     const QPointF hiddenAt = chick.position();
+    // A quiet period in which a seen walk would have moved on by many frames: unseen, it stays put.
     QTest::qWait(300);
     EXPECT_EQ(chick.position(), hiddenAt);
 

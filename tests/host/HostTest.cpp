@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -70,9 +69,10 @@ TEST(HostProcess, FirstStartMigratesThenSigtermEndsWithStatusZero) {
     test::TempDir home;
     const QString db = home.file(QStringLiteral("com.zazazuv.app/zazazuv.db"));
     const AppRun run = runApp(home.path(), [&](QProcess& p) {
-        // The database is current before the window appears; wait for the file, then a moment more.
-        ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(db); }, 15000));
-        QThread::msleep(1500);
+        // The handler for SIGTERM is installed once the database is current and just before the window
+        // is made; the signal is taken up by the event loop, after the window is shown.
+        ASSERT_TRUE(test::waitUntil([&] { return test::handlesSigterm(p.processId()); }, 30000));
+        EXPECT_TRUE(QFile::exists(db));
         p.terminate();
     });
     EXPECT_EQ(run.status, QProcess::NormalExit) << run.stderrText.constData();

@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -184,9 +183,9 @@ TEST(WindowPlacementProcess, SigtermWritesTheMainEntryWithItsTenMembersInOrder) 
     p.start(test::binaryDir() + QStringLiteral("/bin/rororoz"), {});
     ASSERT_TRUE(p.waitForStarted());
     const QString file = home.file(QStringLiteral("com.zazazuv.app/.window-state.json"));
-    ASSERT_TRUE(
-        test::waitUntil([&] { return QFile::exists(home.file("com.zazazuv.app/zazazuv.db")); }, 15000));
-    QThread::msleep(1500);
+    // Handled from here on: the windows are registered first, and the signal reaches the event loop
+    // only after the main window is shown.
+    ASSERT_TRUE(test::waitUntil([&] { return test::handlesSigterm(p.processId()); }, 30000));
     p.terminate();
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace rz;
 using namespace rz::mapeditor;
@@ -123,11 +122,14 @@ TEST(MapFile, DamagedFilesGiveAClearError) {
     f.close();
     EXPECT_EQ(importMapFile(huge).error, QStringLiteral("文件过大: %1 (上限 1 MiB)").arg(huge));
 
-    if (::geteuid() != 0) { // root reads any file
-        const QString locked = writeFile(dir, QStringLiteral("locked.json"), shippedMap());
-        QFile::setPermissions(locked, QFileDevice::WriteOwner);
-        EXPECT_EQ(importMapFile(locked).error, QStringLiteral("无法打开文件: ") + locked);
-    }
+    // A file its reader may not read (root reads any file: the import then runs as "nobody").
+    const QString locked = writeFile(dir, QStringLiteral("locked.json"), shippedMap());
+    test::handToNobody(dir.path());
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    const test::UserRun run = test::runAsUser(dir.path(), [&] { return importMapFile(locked).error; });
+    if (!run.answer)
+        GTEST_SKIP() << run.notRun.toStdString();
+    EXPECT_EQ(*run.answer, QStringLiteral("无法打开文件: ") + locked);
 }
 
 TEST(MapFile, ExportThatCannotCreateTheFileNamesThePath) {

@@ -6,23 +6,18 @@
 #include "persistence/SqliteStore.h"
 #include "support/TestSupport.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace rz;
@@ -66,21 +61,6 @@ QStringList backups(const QString& dir) {
 
 } // namespace
 
-// Run only inside the race test's child processes: waits for the start signal, then opens the
-// database through the SQL service as the application's start-up does.
-TEST(StartupRaceChild, OpensTheDatabase) {
-    const QString dir = qEnvironmentVariable("ROROROZ_RACE_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "run by StartupRace";
-    QFile ready(dir + QStringLiteral("/ready-") + QString::number(QCoreApplication::applicationPid()));
-    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
-    ready.close();
-    while (!QFile::exists(dir + QStringLiteral("/go")))
-        QThread::usleep(200);
-    SqlService service(dir, appMigrations());
-    service.runSync([&] { service.load(url); });
-}
-
 TEST(StartupRace, SimultaneousStartsAllSucceedAndMigrateOnce) {
     for (const bool fromVersionOne : {false, true})
         for (const int copies : {2, 3})
@@ -88,15 +68,11 @@ TEST(StartupRace, SimultaneousStartsAllSucceedAndMigrateOnce) {
                 test::TempDir dir;
                 if (fromVersionOne)
                     writeVersionOne(dir.file(QStringLiteral("zazazuv.db")));
-                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-                env.insert(QStringLiteral("ROROROZ_RACE_DIR"), dir.path());
                 std::vector<std::unique_ptr<QProcess>> children;
                 for (int i = 0; i < copies; ++i) {
                     auto child = std::make_unique<QProcess>();
-                    child->setProcessEnvironment(env);
                     child->setProcessChannelMode(QProcess::MergedChannels);
-                    child->start(QCoreApplication::applicationFilePath(),
-                                 {QStringLiteral("--gtest_filter=StartupRaceChild.*")});
+                    child->start(test::binaryDir() + QStringLiteral("/bin/startup-race-child"), {dir.path()});
                     ASSERT_TRUE(child->waitForStarted(10000));
                     children.push_back(std::move(child));
                 }
@@ -426,64 +402,6 @@ TEST(DamagedDatabase, AnotherProcessHoldingTheWriteLockGivesAClearErrorAfterWait
 
 namespace {
 
-constexpr uid_t nobody = 65534;
-
-struct ChildStart {
-    std::optional<QString> error; // the start-up's error ("" when it started); none when not run
-    QString notRun;               // why no child could run it
-};
-
-// The tests run as root in CI, and root writes whatever the permission bits say. Start-up is therefore
-// run in a forked child that, under root, first becomes "nobody" and so meets the bits as a user does.
-// Forked without exec, the child needs nothing but the test folder, which `handToNobody` gave it.
-ChildStart startAsUser(const QString& dir) {
-    int out[2];
-    if (::pipe(out) != 0)
-        return {std::nullopt, QStringLiteral("no pipe")};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(out[0]);
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
-            ::_exit(2);
-        if (!QFileInfo(QFileInfo(dir).absolutePath()).isExecutable())
-            ::_exit(3);
-        const QByteArray text = loadError(dir).toUtf8();
-        for (qsizetype done = 0; done < text.size();) {
-            const ssize_t n = ::write(out[1], text.constData() + done, size_t(text.size() - done));
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    QByteArray text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, n);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (pid < 0 || !WIFEXITED(status))
-        return {std::nullopt, QStringLiteral("the child process did not finish")};
-    if (WEXITSTATUS(status) == 2)
-        return {std::nullopt, QStringLiteral("cannot become an unprivileged user here")};
-    if (WEXITSTATUS(status) == 3)
-        return {std::nullopt, QStringLiteral("the temporary folder is out of an unprivileged user's reach")};
-    return {QString::fromUtf8(text), {}};
-}
-
-void handToNobody(const QString& dir) {
-    if (::geteuid() != 0)
-        return;
-    ASSERT_EQ(::chown(QFile::encodeName(dir).constData(), nobody, nobody), 0);
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        ASSERT_EQ(::chown(QFile::encodeName(it.next()).constData(), nobody, nobody), 0);
-}
-
 QStringList entries(const QString& dir) {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -514,18 +432,18 @@ TEST(DamagedDatabase, AFileOrFolderThatCannotBeWrittenStopsStartUpAndIsLeftAlone
             writeVersionOne(path);
         const QByteArray bytes = c.database ? test::readFile(path) : QByteArray();
         const QStringList names = entries(dir);
-        handToNobody(home.path());
+        test::handToNobody(home.path());
         if (c.database) {
             ASSERT_TRUE(QFile::setPermissions(path, c.file));
         }
         ASSERT_TRUE(QFile::setPermissions(dir, c.folder));
-        const ChildStart start = startAsUser(dir);
+        const test::UserRun start = test::runAsUser(home.path(), [&] { return loadError(dir); });
         QFile::setPermissions(dir, writable | enterable);
-        if (!start.error)
+        if (!start.answer)
             GTEST_SKIP() << start.notRun.toStdString();
         // Refused before anything was written: no migration, no backup, not even SQLite's log files.
-        EXPECT_TRUE(start.error->contains(QLatin1String(c.cause)) && start.error->contains(dir))
-            << c.name << ": " << start.error->toStdString();
+        EXPECT_TRUE(start.answer->contains(QLatin1String(c.cause)) && start.answer->contains(dir))
+            << c.name << ": " << start.answer->toStdString();
         EXPECT_EQ(entries(dir).join(u' ').toStdString(), names.join(u' ').toStdString()) << c.name;
         EXPECT_EQ(QFileInfo::exists(path), c.database) << c.name;
         if (c.database) {

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QTimeZone>
 
@@ -17,6 +16,7 @@ WindowWorld::WindowWorld()
     sql = std::make_unique<SqlService>(dir.path(), appMigrations());
     context.reset(
         new AppContext{shell, *sql, clock, random, dir.path(), QString::fromLatin1(AppConfig::databaseUrl)});
+    context->handledOverdue = &handledOverdue;
     access = std::make_unique<DataAccess>(*sql, QString::fromLatin1(AppConfig::databaseUrl), clock, random);
 }
 
@@ -42,13 +42,6 @@ bool WindowWorld::waitUntil(const std::function<bool()>& ready, int timeoutMs) {
         turn();
     }
     return true;
-}
-
-void WindowWorld::settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        turn();
 }
 
 } // namespace rz::test

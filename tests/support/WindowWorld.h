@@ -7,6 +7,7 @@
 #include "domain/DataAccess.h"
 #include "persistence/SqlService.h"
 #include "ui/common/AppContext.h"
+#include "ui/timer/OverdueAlert.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -25,6 +26,8 @@ public:
     FixedClock clock;
     SeededRandom random{7};
     FakeShell shell;
+    // This world's own set of sessions whose overdue alert has been handled.
+    HandledOverdueSessions handledOverdue;
     QTemporaryDir dir;
     std::unique_ptr<SqlService> sql;
     std::unique_ptr<AppContext> context;
@@ -34,8 +37,6 @@ public:
     // Processes events until the predicate holds; false when `timeoutMs` passes first. A wait costs time
     // only when something is wrong, so callers give generous limits.
     static bool waitUntil(const std::function<bool()>& ready, int timeoutMs = 10000);
-    // Lets pending loads, layouts and short animations finish.
-    static void settle(int ms = 400);
 };
 
 } // namespace rz::test

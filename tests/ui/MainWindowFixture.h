@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/TestSupport.h"
 #include "support/WindowWorld.h"
 
 #include "domain/FocusSessions.h"
@@ -100,8 +101,14 @@ protected:
         return o && o->isVisible() ? o : nullptr;
     }
     bool waitFor(const std::function<bool()>& ready) { return WindowWorld::waitUntil(ready); }
-    // Lets queued results and reloads arrive.
-    void settle(int ms = 150) { WindowWorld::settle(ms); }
+    // A barrier, not a pause: what the window has queued up to now has run, every database job posted
+    // before it too, and their answers (queued calls back on this thread) have been handled. Shows that
+    // something did not happen; a chain of several round trips is waited for by its outcome instead.
+    void sync() {
+        ASSERT_TRUE(drainPostedEvents());
+        env.sql->runSync([] {});
+        ASSERT_TRUE(drainPostedEvents());
+    }
     QString text(const QString& labelName) const {
         auto* label = find<QLabel>(labelName);
         return label ? label->text() : QString();

@@ -1,6 +1,7 @@
 #include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/Random.h"
+#include "domain/ChangeBroadcast.h"
 #include "domain/DataAccess.h"
 #include "domain/FocusSessions.h"
 #include "domain/ThoughtInbox.h"
@@ -33,6 +34,7 @@ namespace {
 class MiniTimerTest : public ::testing::Test {
 protected:
     MiniTimerTest() {
+        ctx.handledOverdue = &handledOverdue;
         host.setWindowFactory([this](const QString& label, const WindowOptions&) -> QWidget* {
             return label == QLatin1String("mini") ? new MiniTimerWindow(ctx) : nullptr;
         });
@@ -51,7 +53,9 @@ protected:
         return main;
     }
     // A page the main window has left goes by deferred deletion, which processEvents alone never runs.
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void runDeferredDeletions() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     static TimerController* timer(MainWindow* main) {
         auto* page = qobject_cast<TimerPage*>(main->currentPageWidget());
         return page ? &page->controller() : nullptr;
@@ -99,6 +103,7 @@ protected:
     SqlService sql{dir.path(), appMigrations()};
     HostShell host{sql};
     test::FakeShell shell{&host}; // the real shell, with the drag requests counted
+    HandledOverdueSessions handledOverdue;
     AppContext ctx{shell, sql, clock, random, dir.path(), QString::fromLatin1(AppConfig::databaseUrl)};
 };
 
@@ -173,7 +178,7 @@ TEST_F(MiniTimerTest, ThoughtListButtonCompletesShowsTheMainWindowAndAsksForTheL
         SCOPED_TRACE(tc.page);
         MainWindow* main = openMain();
         main->showPage(QString::fromLatin1(tc.page));
-        settle();
+        runDeferredDeletions();
         main->hide();
         if (!mini())
             openMini();
@@ -182,20 +187,28 @@ TEST_F(MiniTimerTest, ThoughtListButtonCompletesShowsTheMainWindowAndAsksForTheL
         runPastTheEnd();
         waitStatus(QStringLiteral("待完成"));
         const int completedBefore = mini()->controller().snapshot().completedPomodoroCount;
+        // Hears the request for the list the way the main window's timer page does.
+        int requests = 0;
+        UiCommandChannel listener([&](const QString&) { ++requests; }, nullptr);
         click("miniThoughtList");
         ASSERT_TRUE(test::waitUntil([&] { return main->isVisible(); }));
         waitStatus(QStringLiteral("就绪"));
         EXPECT_EQ(mini()->controller().snapshot().completedPomodoroCount, completedBefore + 1);
         EXPECT_EQ(main->currentPage(), QString::fromLatin1(tc.page));
-        const bool opened = test::waitUntil(
-            [&] {
-                auto* list = main->findChild<QWidget*>(QStringLiteral("thoughtListDialog"));
-                return list && list->isVisible();
-            },
-            MiniTimerController::showThoughtsDelayMs + 700);
-        EXPECT_EQ(opened, tc.listOpens);
+        const auto listShown = [&] {
+            auto* list = main->findChild<QWidget*>(QStringLiteral("thoughtListDialog"));
+            return list && list->isVisible();
+        };
+        // The request goes out after a short delay; a page that takes it opens the list at once.
+        ASSERT_TRUE(test::waitUntil([&] { return requests == 1; }, 10000));
+        if (tc.listOpens) {
+            EXPECT_TRUE(test::waitUntil(listShown, 10000));
+        } else {
+            ASSERT_TRUE(test::drainPostedEvents());
+            EXPECT_FALSE(listShown());
+        }
         delete main;
-        settle();
+        runDeferredDeletions();
         clock.advanceMs(60000);
     }
 }

@@ -268,7 +268,7 @@ TEST_F(PagesTest, ReviewShowsTheDayAndRewardsOnlyTheFirstSubmission) {
         auto r = window->findChild<ReviewController*>();
         return r && !r->saving() && r->lastResult() && r->lastResult()->xp == 0;
     }));
-    settle();
+    // The reward dialog is decided with the result itself: none for an update.
     EXPECT_FALSE(dialog("reviewRewardDialog"));
     const auto updated =
         onSql([](DomainContext& ctx) { return ctx.store.getDailyReview(QStringLiteral("2026-05-13")); });
@@ -391,7 +391,8 @@ TEST_F(PagesTest, APageLeftBeforeItsDataArrivesDropsTheResult) {
         window->showPage(QStringLiteral("timer"));
     }
     waitForTimerPage();
-    settle(400);
+    // Every load has come back and been handed on (or dropped).
+    sync();
     EXPECT_EQ(window->currentPage(), QStringLiteral("timer"));
     EXPECT_TRUE(window->findChildren<PetdexPage*>().isEmpty());
     EXPECT_TRUE(window->findChildren<DataCenterPage*>().isEmpty());
@@ -402,11 +403,11 @@ TEST_F(PagesTest, FailedLoadsKeepEachPagesSafeState) {
     damageDatabase();
 
     window->showPage(QStringLiteral("petdex"));
-    settle(400);
+    sync(); // the failed load has come back
     EXPECT_EQ(cardIds(), (QList<qint64>{-1, -2, -3, -4, -5, -6, -7})) << "the placeholders alone";
 
     window->showPage(QStringLiteral("today-review"));
-    settle(400);
+    sync();
     EXPECT_EQ(text("completedFigureValue"), QStringLiteral("0"));
     EXPECT_EQ(text("internalNote0"), QStringLiteral("暂无内部打断"));
     EXPECT_EQ(text("externalTime0"), QStringLiteral("--:--"));

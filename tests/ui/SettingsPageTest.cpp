@@ -113,7 +113,7 @@ protected:
         openWindow();
         click("rail-settings");
         ASSERT_TRUE(waitFor([&] { return settingsPage() && find<QWidget>("durationRow")->isVisible(); }));
-        settle();
+        sync(); // the page's load has come back
     }
     SettingsPage* settingsPage() const { return qobject_cast<SettingsPage*>(window->currentPageWidget()); }
     QString durationShown() const { return find<ValueRow>("durationRow")->value(); }
@@ -232,7 +232,7 @@ TEST_F(SettingsPageTest, FailedSavesRevertTheSoundAndKeepTheNewDuration) {
     field()->selectAll();
     QTest::keyClicks(field(), "45");
     QTest::keyClick(field(), Qt::Key_Return);
-    settle(300);
+    sync(); // the refused save has come back
     EXPECT_EQ(durationShown(), QStringLiteral("45 分钟"));
     EXPECT_EQ(stored().pomodoroDurationMinutes, 25);
 }
@@ -286,7 +286,7 @@ TEST_F(SettingsPageTest, UpdateFoundFromTheAboutCardOpensTheDialogThatOnlyItsBut
 
     QTest::mouseClick(dialog("updateDialog"), Qt::LeftButton, {}, QPoint(4, 4));
     QTest::keyClick(dialog("updateDialog"), Qt::Key_Escape);
-    settle();
+    sync();
     ASSERT_TRUE(dialog("updateDialog"));
 
     click("updateNow");

@@ -11,6 +11,17 @@ namespace {
 
 using test::FakeUpdater;
 
+// Counts the paint events a widget receives while it is watched.
+struct PaintWatch : QObject {
+    explicit PaintWatch(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
 class ShellTest : public MainWindowFixture {
 protected:
     QString litItem() const {
@@ -55,11 +66,12 @@ TEST_F(ShellTest, LeavingTheTimerPageDiscardsItsOpenDialog) {
     startedAgo(60000);
     openWindow();
     click("internalInterruption");
-    ASSERT_TRUE(dialog("interruptionDialog"));
+    const QPointer<ModalOverlay> open = dialog("interruptionDialog");
+    ASSERT_TRUE(open);
     click("rail-petdex");
     click("rail-timer");
     waitForTimerPage();
-    settle();
+    ASSERT_TRUE(waitFor([&] { return !open; })) << "the old page's dialog is still there";
     EXPECT_FALSE(dialog("interruptionDialog"));
     EXPECT_EQ(text("phaseLine"), QStringLiteral("专注中..."));
 }
@@ -72,8 +84,11 @@ TEST_F(ShellTest, StartupUpdateCheckRunsOnceInsideTheHost) {
     ASSERT_TRUE(waitFor([&] { return updater.checks == 1; }));
     updater.answer(std::nullopt);
     window->hide();
+    // The check follows the first paint; the window is painted again once shown again.
+    PaintWatch painted(window.get());
     window->show();
-    settle();
+    ASSERT_TRUE(waitFor([&] { return painted.paints > 0; }));
+    sync();
     EXPECT_EQ(updater.checks, 1);
     EXPECT_EQ(window->updateFlow().state().status, UpdateStatus::UpToDate);
 }

@@ -28,6 +28,19 @@ protected:
         const auto rows = list->rows();
         return index < int(rows.size()) ? rows[size_t(index)] : nullptr;
     }
+    // The list's rows are shown at their places, one under the other: a drop finds its row by them.
+    bool laidOut(ThoughtList* list, int count) {
+        const auto rows = list->rows();
+        if (!list->isVisible() || int(rows.size()) != count)
+            return false;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (!rows[i]->isVisible() || rows[i]->height() <= 0)
+                return false;
+            if (i > 0 && rows[i]->geometry().top() <= rows[i - 1]->geometry().bottom())
+                return false;
+        }
+        return true;
+    }
     // Presses on one row, moves past the drag distance and lets go over another row.
     void drag(ThoughtRow* from, ThoughtRow* onto) {
         const QPointF start(20, from->height() / 2.0);
@@ -54,8 +67,7 @@ TEST_F(SidePanelTest, DraggingRowsStoresTheOrderOfTheDrop) {
     ASSERT_TRUE(dialog("thoughtListDialog"));
     auto* list = find<ThoughtList>("thoughtListAll");
     ASSERT_TRUE(list);
-    ASSERT_TRUE(waitFor([&] { return list->rows().size() == 3 && list->isVisible(); }));
-    settle();
+    ASSERT_TRUE(waitFor([&] { return laidOut(list, 3); }));
 
     // Downwards: the first lands after the third.
     drag(row(list, 0), row(list, 2));
@@ -64,7 +76,7 @@ TEST_F(SidePanelTest, DraggingRowsStoresTheOrderOfTheDrop) {
     }));
     ASSERT_TRUE(
         waitFor([&] { return row(list, 0) && row(list, 0)->accessibleName() == QStringLiteral("二"); }));
-    settle();
+    ASSERT_TRUE(waitFor([&] { return laidOut(list, 3); }));
 
     // Upwards: the third lands before the first.
     drag(row(list, 2), row(list, 0));
@@ -99,7 +111,7 @@ TEST_F(SidePanelTest, AddingIsOnlyPossibleWhileASessionRunsAndTickingOffRemovesT
     EXPECT_FALSE(find<QWidget>("sendThought")->isEnabled()); // nothing typed yet
     input->insert(QStringLiteral("  回个邮件  "));
     QTest::keyClick(input, Qt::Key_Return); // Enter does not add
-    settle();
+    sync();
     EXPECT_TRUE(inbox().isEmpty());
     click("sendThought");
     EXPECT_TRUE(input->text().isEmpty());
@@ -149,7 +161,7 @@ TEST_F(SidePanelTest, PetSelectionShowsOwnedPetsAndChoosingOneMakesItTheDisplayP
     ASSERT_TRUE(
         waitFor([&] { return find<QWidget>("petPicture")->toolTip() == QStringLiteral("专注中无法切换"); }));
     QTest::mouseClick(find<QWidget>("petPicture"), Qt::LeftButton);
-    settle();
+    sync();
     EXPECT_FALSE(dialog("petSelectionDialog"));
 }
 

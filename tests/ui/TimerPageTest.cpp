@@ -3,7 +3,6 @@
 #include "domain/ChangeBroadcast.h"
 #include "persistence/UserSettings.h"
 #include "ui/common/FrameClock.h"
-#include "ui/timer/OverdueAlert.h"
 
 namespace rz::test {
 namespace {
@@ -37,20 +36,10 @@ TEST_F(TimerPageTest, SessionRunsRingsOnceWhenOverdueAndCompletesWithItsReward) 
     onSql([](DomainContext& ctx) {
         saveSetting(ctx.store, QStringLiteral("pomodoro_duration"), QStringLiteral("30"));
     });
-    // Earlier tests in this process may have handled a session with the same id; burn ids until fresh.
     openWindow();
     EXPECT_EQ(page()->ringBlock()->mainText(), QStringLiteral("30:00"));
-    qint64 sessionId = 0;
-    for (;;) {
-        click("startFocus");
-        ASSERT_TRUE(waitFor([&] { return text("phaseLine") == QStringLiteral("专注中..."); }));
-        sessionId = controller().model().session()->sessionId;
-        if (!HandledOverdueSessions::processWide().contains(sessionId))
-            break;
-        click("finishEarly");
-        ASSERT_TRUE(waitFor([&] { return find<QAbstractButton>("startFocus") != nullptr; }));
-        settle();
-    }
+    click("startFocus");
+    ASSERT_TRUE(waitFor([&] { return text("phaseLine") == QStringLiteral("专注中..."); }));
     EXPECT_EQ(page()->ringBlock()->mainText(), QStringLiteral("30:00"));
     EXPECT_EQ(controller().model().session()->durationMs, 30 * 60000);
     EXPECT_TRUE(page()->frameClock()->isTicking());
@@ -60,7 +49,10 @@ TEST_F(TimerPageTest, SessionRunsRingsOnceWhenOverdueAndCompletesWithItsReward) 
     ASSERT_TRUE(waitFor([&] { return text("phaseLine") == overdueLine; }));
     EXPECT_EQ(page()->ringBlock()->mainText(), QStringLiteral("00:00"));
     EXPECT_EQ(page()->ringBlock()->overtimeText(), QStringLiteral("01:15"));
-    settle();
+    ASSERT_TRUE(waitFor([&] { return tone.plays == 1; }));
+    // Later frames of the same overdue session (the overtime moves on) ring no more.
+    env.clock.advanceMs(1000);
+    ASSERT_TRUE(waitFor([&] { return page()->ringBlock()->overtimeText() == QStringLiteral("01:16"); }));
     EXPECT_EQ(tone.plays, 1);
 
     // Leaving the page and coming back finds the session handled.
@@ -68,7 +60,8 @@ TEST_F(TimerPageTest, SessionRunsRingsOnceWhenOverdueAndCompletesWithItsReward) 
     window->showPage(QStringLiteral("timer"));
     waitForTimerPage();
     ASSERT_TRUE(waitFor([&] { return text("phaseLine") == overdueLine; }));
-    settle();
+    env.clock.advanceMs(1000);
+    ASSERT_TRUE(waitFor([&] { return page()->ringBlock()->overtimeText() == QStringLiteral("01:17"); }));
     EXPECT_EQ(tone.plays, 1);
 
     click("completeTask");
@@ -142,7 +135,7 @@ TEST_P(EarlyFinishTest, BelowTenMinutesLogsAnInterruptionFromTenCompletesWithThe
         const auto snap = onSql([](DomainContext& ctx) { return loadTodaySnapshot(ctx); });
         ASSERT_EQ(snap.internalInterruptions.size(), 1u);
         EXPECT_EQ(snap.internalInterruptions[0].note, QStringLiteral("提前完成（未达奖励阈值）"));
-        settle();
+        sync(); // the completion's answer has been handled
         EXPECT_FALSE(dialog("rewardDialog"));
     }
     EXPECT_TRUE(waitFor([&] { return find<QAbstractButton>("startFocus") != nullptr; }));
@@ -170,7 +163,7 @@ TEST_F(TimerPageTest, InterruptionSendsTheTrimmedNoteAndCancelLogsNothing) {
     EXPECT_EQ(field->accessibleName(), QStringLiteral("输入中断原因..."));
     QTest::keyClicks(field, QStringLiteral("  phone call  "));
     QTest::keyClick(field, Qt::Key_Return); // Enter does not send
-    settle();
+    sync();
     EXPECT_TRUE(dialog("interruptionDialog"));
     ASSERT_EQ(byAccessibleName(QStringLiteral("发送中断")), find<QWidget>("sendInterruption"));
     click("sendInterruption");

@@ -74,10 +74,19 @@ public:
         s.platformKey = QStringLiteral("linux-x86_64");
         s.installDir = installDir;
         s.programPath = QStringLiteral("bin/rororoz");
-        s.stallTimeoutMs = 800;
-        s.manifestTimeoutMs = 5000;
-        s.packageTimeoutMs = 5000;
+        // Generous, so that a slow machine never turns an answer into a time-out; the stalling server's
+        // cases shorten the stall limit alone (stalledAfter).
+        s.stallTimeoutMs = 20'000;
+        s.manifestTimeoutMs = 30'000;
+        s.packageTimeoutMs = 30'000;
         s.ssl = tls.clientConfiguration();
+        return s;
+    }
+
+    // For a server that stops answering: the stall limit short enough to keep the test quick.
+    static UpdaterSettings stalledAfter(UpdaterSettings s, TestRoute::Mode mode) {
+        if (mode == TestRoute::Mode::Stall)
+            s.stallTimeoutMs = 800;
         return s;
     }
 
@@ -123,12 +132,12 @@ public:
 
     void check(UpdateFlow& flow) {
         flow.checkForUpdates(QStringLiteral("manual"));
-        ASSERT_TRUE(waitUntil([&] { return !flow.isCheckingForUpdates(); }, 10'000));
+        ASSERT_TRUE(waitUntil([&] { return !flow.isCheckingForUpdates(); }, 60'000));
     }
     void install(UpdateFlow& flow) {
         ASSERT_EQ(flow.state().status, UpdateStatus::Available);
         flow.installUpdate();
-        ASSERT_TRUE(waitUntil([&] { return !flow.isInstallingUpdate(); }, 15'000));
+        ASSERT_TRUE(waitUntil([&] { return !flow.isInstallingUpdate(); }, 90'000));
     }
     // The install folder is as before and nothing is left beside it.
     void expectUntouched(const QMap<QString, QByteArray>& before) {
@@ -214,7 +223,7 @@ TEST_F(UpdaterServiceTest, EventsArriveInOrderAndLegacySignaturesAreAccepted) {
                 error = e;
                 done = true;
             });
-        ASSERT_TRUE(waitUntil([&] { return done; }, 15'000));
+        ASSERT_TRUE(waitUntil([&] { return done; }, 90'000));
         EXPECT_FALSE(error) << error->message.toStdString();
         const QString sequence = kinds.join(QString());
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^SP+F$")).match(sequence).hasMatch())
@@ -280,7 +289,7 @@ TEST_F(UpdaterServiceTest, FailedChecks) {
     };
     for (const Case& c : cases) {
         server.route(QStringLiteral("/latest.json"), c.manifest);
-        UpdaterSettings s = settings();
+        UpdaterSettings s = stalledAfter(settings(), c.manifest.mode);
         if (c.plainHttp)
             s.endpoint.setScheme(QStringLiteral("http"));
         auto service = makeService(s);
@@ -305,12 +314,12 @@ TEST_F(UpdaterServiceTest, RetryAfterAFailedDownloadStartsAfreshAndInstalls) {
     UpdateFlow flow(service.get(), clock);
     check(flow);
     flow.installUpdate();
-    ASSERT_TRUE(waitUntil([&] { return !flow.isInstallingUpdate(); }, 15'000));
+    ASSERT_TRUE(waitUntil([&] { return !flow.isInstallingUpdate(); }, 90'000));
     EXPECT_EQ(flow.state().errorMessage, QString::fromUtf8(installFailed));
 
     server.route(QStringLiteral("/rororoz.tar.gz"), {200, package});
     flow.installUpdate();
-    ASSERT_TRUE(waitUntil([&] { return !flow.isInstallingUpdate(); }, 15'000));
+    ASSERT_TRUE(waitUntil([&] { return !flow.isInstallingUpdate(); }, 90'000));
     EXPECT_EQ(flow.state().downloadedBytes, package.size());
     EXPECT_EQ(readFile(installDir + QStringLiteral("/bin/rororoz")), "new program 0.2.0");
     EXPECT_EQ(exits, 1);
@@ -397,7 +406,7 @@ TEST_P(FailedInstallTest, EndsInErrorAndLeavesTheInstallAlone) {
     const FailedInstall& c = GetParam();
     publishCase(c);
     const auto before = snapshot(installDir);
-    auto service = makeService(settings());
+    auto service = makeService(stalledAfter(settings(), c.mode));
     if (c.backupFails)
         service->setBeforeInstall([] { return std::optional<QString>(QStringLiteral("disk full")); });
     UpdateFlow flow(service.get(), clock);

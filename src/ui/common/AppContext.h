@@ -7,6 +7,7 @@
 
 namespace rz {
 
+class HandledOverdueSessions;
 class Shell;
 class SqlService;
 class Updater;
@@ -24,6 +25,9 @@ struct AppContext {
     QString databaseUrl;
     // The host's updater; null where there is none (tests, snapshots): checks then end "unsupported".
     Updater* updater = nullptr;
+    // The sessions whose overdue alert has been handled; null for the process's own set (a test gives a
+    // fresh one, so that tests in one process do not share it).
+    HandledOverdueSessions* handledOverdue = nullptr;
 };
 
 // The UI's small preference store shared by all windows: an INI file beside the database.

@@ -29,8 +29,9 @@ struct Loaded {
 } // namespace
 
 MiniTimerController::MiniTimerController(DataAccess& access, Shell& shell, RingTone& ring,
-                                         const QString& preferencesPath, QObject* parent)
-    : TimerViewController(access, ring, preferencesPath, parent), m_shell(shell) {}
+                                         HandledOverdueSessions& handled, const QString& preferencesPath,
+                                         QObject* parent)
+    : TimerViewController(access, ring, handled, preferencesPath, parent), m_shell(shell) {}
 
 MiniTimerController::~MiniTimerController() = default;
 

@@ -20,8 +20,8 @@ public:
     enum class Mode { Timer, Interrupt };
     enum class StatusLook { Neutral, Success, Alert };
 
-    MiniTimerController(DataAccess& access, Shell& shell, RingTone& ring, const QString& preferencesPath,
-                        QObject* parent = nullptr);
+    MiniTimerController(DataAccess& access, Shell& shell, RingTone& ring, HandledOverdueSessions& handled,
+                        const QString& preferencesPath, QObject* parent = nullptr);
     ~MiniTimerController() override;
 
     // Opens the channels and runs the first reload.

@@ -143,8 +143,9 @@ MiniTimerWindow::MiniTimerWindow(AppContext& ctx, RingTone* ring, QWidget* paren
     m_access = new DataAccess(ctx.sql, ctx.databaseUrl, ctx.clock, ctx.random, this);
     if (!ring)
         ring = m_player = new RingTonePlayer(this);
-    m_controller =
-        new MiniTimerController(*m_access, ctx.shell, *ring, uiPreferencesPath(ctx.configDirectory), this);
+    m_controller = new MiniTimerController(*m_access, ctx.shell, *ring,
+                                           HandledOverdueSessions::givenOrProcessWide(ctx.handledOverdue),
+                                           uiPreferencesPath(ctx.configDirectory), this);
     // Running, only the second shown changes; overdue, the blink and the bounce take every frame.
     m_frames = new FrameClock(
         this, [this] { m_controller->frame(); },

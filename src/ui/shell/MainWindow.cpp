@@ -18,6 +18,7 @@
 #include "ui/shell/NavRail.h"
 #include "ui/shell/PagePlaceholder.h"
 #include "ui/shell/UpdateDialog.h"
+#include "ui/timer/OverdueAlert.h"
 #include "ui/timer/TimerPage.h"
 #include "updates/UpdateFlow.h"
 
@@ -173,7 +174,9 @@ QWidget* MainWindow::createPage(const QString& pageId) {
             if (player && tone->isPlayer(player))
                 player->prepare();
         };
-        return new TimerPage(*m_access, *m_tone, uiPreferencesPath(m_ctx.configDirectory), hooks);
+        return new TimerPage(*m_access, *m_tone,
+                             HandledOverdueSessions::givenOrProcessWide(m_ctx.handledOverdue),
+                             uiPreferencesPath(m_ctx.configDirectory), hooks);
     }
     if (pageId == QLatin1String("petdex"))
         return new PetdexPage(*m_access);

@@ -16,6 +16,10 @@ class TimerModel;
 class HandledOverdueSessions {
 public:
     static HandledOverdueSessions& processWide();
+    // The set given, or the process's own where none is (tests give each window world a fresh one).
+    static HandledOverdueSessions& givenOrProcessWide(HandledOverdueSessions* given) {
+        return given ? *given : processWide();
+    }
     // Marks the id and tells whether it was new; the check and the mark are one step.
     bool markIfNew(qint64 sessionId);
     bool contains(qint64 sessionId) const;

@@ -37,9 +37,9 @@ void logFailure(const QString& what, const QString& error) {
 
 } // namespace
 
-TimerController::TimerController(DataAccess& access, RingTone& ring, const QString& preferencesPath,
-                                 QObject* parent)
-    : TimerViewController(access, ring, preferencesPath, parent) {}
+TimerController::TimerController(DataAccess& access, RingTone& ring, HandledOverdueSessions& handled,
+                                 const QString& preferencesPath, QObject* parent)
+    : TimerViewController(access, ring, handled, preferencesPath, parent) {}
 
 TimerController::~TimerController() = default;
 

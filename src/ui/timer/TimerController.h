@@ -20,8 +20,8 @@ class DataAccess;
 class TimerController : public TimerViewController {
     Q_OBJECT
 public:
-    TimerController(DataAccess& access, RingTone& ring, const QString& preferencesPath,
-                    QObject* parent = nullptr);
+    TimerController(DataAccess& access, RingTone& ring, HandledOverdueSessions& handled,
+                    const QString& preferencesPath, QObject* parent = nullptr);
     ~TimerController() override;
 
     // Opens the channels and runs the first full reload.

@@ -23,11 +23,11 @@
 
 namespace rz {
 
-TimerPage::TimerPage(DataAccess& access, RingTone& ring, const QString& preferencesPath, Hooks hooks,
-                     QWidget* parent)
+TimerPage::TimerPage(DataAccess& access, RingTone& ring, HandledOverdueSessions& handled,
+                     const QString& preferencesPath, Hooks hooks, QWidget* parent)
     : QWidget(parent), m_hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("timerPage"));
-    m_controller = new TimerController(access, ring, preferencesPath, this);
+    m_controller = new TimerController(access, ring, handled, preferencesPath, this);
     // While running only the second and the arc change: the page wakes for those alone. Overdue, the
     // blink and the bounce take every frame.
     m_frames = new FrameClock(

@@ -15,6 +15,7 @@ namespace rz {
 
 class DataAccess;
 class FrameClock;
+class HandledOverdueSessions;
 class IconButton;
 class ModalOverlay;
 class PillButton;
@@ -35,8 +36,8 @@ public:
         // Loads the ring tone ahead, once a session is held.
         std::function<void()> prepareRingTone;
     };
-    TimerPage(DataAccess& access, RingTone& ring, const QString& preferencesPath, Hooks hooks,
-              QWidget* parent = nullptr);
+    TimerPage(DataAccess& access, RingTone& ring, HandledOverdueSessions& handled,
+              const QString& preferencesPath, Hooks hooks, QWidget* parent = nullptr);
     ~TimerPage() override;
 
     TimerController& controller() { return *m_controller; }

@@ -8,9 +8,9 @@
 
 namespace rz {
 
-TimerViewController::TimerViewController(DataAccess& access, RingTone& ring, const QString& preferencesPath,
-                                         QObject* parent)
-    : QObject(parent), m_access(access), m_clock(access.clock()), m_alert(preferencesPath, ring),
+TimerViewController::TimerViewController(DataAccess& access, RingTone& ring, HandledOverdueSessions& handled,
+                                         const QString& preferencesPath, QObject* parent)
+    : QObject(parent), m_access(access), m_clock(access.clock()), m_alert(preferencesPath, ring, handled),
       m_notice(makeOverdueNotice(preferencesPath)) {
     m_model.tick(m_clock.nowMs());
     m_endTimer.setSingleShot(true);

@@ -48,7 +48,8 @@ Q_SIGNALS:
     void framesWantedChanged(bool wanted);
 
 protected:
-    TimerViewController(DataAccess& access, RingTone& ring, const QString& preferencesPath, QObject* parent);
+    TimerViewController(DataAccess& access, RingTone& ring, HandledOverdueSessions& handled,
+                        const QString& preferencesPath, QObject* parent);
 
     // After the model changed: reschedule the wake-up, report whether frames are wanted, redraw, and
     // let the alert see the new phase, sound flag and session.
