@@ -67,6 +67,13 @@ public:
     // as its caller needs.
     virtual void visitCompletedSessionStartsBefore(const QString& to,
                                                    const std::function<bool(std::string_view)>& visit) = 0;
+    // Start instants of the completed sessions that started in [from, to), as milliseconds since the
+    // epoch, ascending (a range read on the start time, for views of one year); a start that is not in
+    // the stored 24-character form is left out.
+    virtual std::vector<qint64> listCompletedSessionStartMsBetween(const QString& from,
+                                                                   const QString& to) = 0;
+    // The start of the earliest completed session, if any (the first year with a record).
+    virtual std::optional<QString> firstCompletedSessionStart() = 0;
 };
 
 // The six default settings, in their stored order.

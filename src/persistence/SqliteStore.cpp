@@ -321,4 +321,48 @@ qint64 SqliteStore::countCompletedSessions(const std::optional<QString>& from,
     return database().scalar(sql, values).toLongLong();
 }
 
+std::vector<qint64> SqliteStore::listCompletedSessionStartMsBetween(const QString& from, const QString& to) {
+    return startMs("SELECT start_time FROM pomodoro_sessions WHERE start_time >= ?1 AND start_time < ?2 "
+                   "AND completed = 1 ORDER BY start_time ASC",
+                   {from.toUtf8(), to.toUtf8()});
+}
+
+std::optional<QString> SqliteStore::firstCompletedSessionStart() {
+    // In start order, so an index on the start time finds it at the front; a start not in the stored
+    // form lies in no year.
+    const SqlRows rows =
+        select(QStringLiteral("SELECT start_time FROM pomodoro_sessions WHERE completed = 1 "
+                              "AND length(start_time) = 24 ORDER BY start_time ASC LIMIT 1"));
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front().value(u"start_time").toString();
+}
+
+std::vector<qint64> SqliteStore::startMs(const char* sql, const std::vector<QByteArray>& bounds) {
+    // Straight over the C interface: one column of a long table, no row objects.
+    sqlite3* db = database().handle();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)));
+    for (size_t i = 0; i < bounds.size(); ++i)
+        sqlite3_bind_text(stmt, int(i) + 1, bounds[i].constData(), int(bounds[i].size()), SQLITE_TRANSIENT);
+    std::vector<qint64> out;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (!text)
+            continue;
+        if (auto ms = msFromStoredInstant(
+                std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)))))
+            out.push_back(*ms);
+    }
+    if (rc != SQLITE_DONE) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        throw SqlError(message);
+    }
+    sqlite3_finalize(stmt);
+    return out;
+}
+
 } // namespace rz

@@ -57,6 +57,8 @@ public:
                                   const std::optional<QString>& to) override;
     void visitCompletedSessionStartsBefore(const QString& to,
                                            const std::function<bool(std::string_view)>& visit) override;
+    std::vector<qint64> listCompletedSessionStartMsBetween(const QString& from, const QString& to) override;
+    std::optional<QString> firstCompletedSessionStart() override;
 
     // The database, opened on first use. An open that failed keeps failing with the same error until
     // dispose(), without a new attempt.
@@ -67,6 +69,9 @@ private:
     SqlRows select(const QString& sql, const SqlValues& values = {});
     void applyPatch(const QString& table, const std::vector<PatchField>& fields, qint64 id);
     bool hasColumn(const QString& table, const QString& column);
+    // Start instants in ms of the completed sessions `sql` selects (one text column, `bounds` bound in
+    // order), read straight over the C interface.
+    std::vector<qint64> startMs(const char* sql, const std::vector<QByteArray>& bounds);
 
     SqlService& m_service;
     const Clock& m_clock;
