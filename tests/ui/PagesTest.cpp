@@ -338,9 +338,9 @@ TEST_F(PagesTest, DataCenterWithNoSessionsShowsZerosAndSevenEmptyBars) {
         EXPECT_EQ(text(QStringLiteral("dailyCount%1").arg(i)), QStringLiteral("0 番茄"));
     EXPECT_EQ(text("dailyDate0"), QStringLiteral("5月13日周三"));
     EXPECT_EQ(text("dailyDate6"), QStringLiteral("5月7日周四"));
-    // The button to every record is there and does nothing.
+    // The button to every record opens that page.
     click("allRecords");
-    EXPECT_EQ(window->currentPage(), QStringLiteral("data-center"));
+    EXPECT_EQ(window->currentPage(), QStringLiteral("all-records"));
 }
 
 TEST_F(PagesTest, DataCenterWeekWestOfGreenwichKeepsEachRowsOwnDate) {

@@ -1,6 +1,7 @@
 #include "ui/datacenter/DataCenterPage.h"
 
 #include "ui/common/Card.h"
+#include "ui/common/LoadStates.h"
 #include "ui/common/PageParts.h"
 #include "ui/common/PillButton.h"
 #include "ui/common/Theme.h"
@@ -97,7 +98,8 @@ void DailyBarChart::paintEvent(QPaintEvent*) {
     }
 }
 
-DataCenterPage::DataCenterPage(DataAccess& access, std::function<void()> onBack, QWidget* parent)
+DataCenterPage::DataCenterPage(DataAccess& access, std::function<void()> onBack,
+                               std::function<void()> onAllRecords, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("dataCenterPage"));
     m_controller = new DataCenterController(access, this);
@@ -107,24 +109,7 @@ DataCenterPage::DataCenterPage(DataAccess& access, std::function<void()> onBack,
     page->setSpacing(18);
     PageParts::addTitleRow(page, this, QStringLiteral("设置"), std::move(onBack), QStringLiteral("数据中心"));
 
-    m_loading = PageParts::label(QStringLiteral("加载中..."), this, 15, QFont::Normal, Theme::mutedText,
-                                 QStringLiteral("loadingText"));
-    page->addWidget(m_loading);
-
-    m_errorBox = new Card(this);
-    m_errorBox->setObjectName(QStringLiteral("errorBox"));
-    auto* e = new QHBoxLayout(m_errorBox);
-    e->setContentsMargins(Card::shadowMargin + 22, 16, Card::shadowMargin + 22, 18);
-    e->setSpacing(16);
-    m_error = PageParts::label(QString(), m_errorBox, 15, QFont::Medium, Theme::alert,
-                               QStringLiteral("errorText"), true);
-    e->addWidget(m_error, 1);
-    m_retry = new PillButton(QStringLiteral("重试"), PillButton::Kind::Primary, m_errorBox);
-    m_retry->setObjectName(QStringLiteral("retryLoad"));
-    m_retry->setAutoDefault(true);
-    connect(m_retry, &QPushButton::clicked, this, [this] { m_controller->load(); });
-    e->addWidget(m_retry);
-    page->addWidget(m_errorBox);
+    m_states = std::make_unique<LoadStates>(page, this, [this] { m_controller->load(); });
 
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("dataCenterContent"));
@@ -175,6 +160,10 @@ DataCenterPage::DataCenterPage(DataAccess& access, std::function<void()> onBack,
     m_allRecords = new PillButton(QStringLiteral("查看全部记录"), PillButton::Kind::Secondary, listCard);
     m_allRecords->setObjectName(QStringLiteral("allRecords"));
     m_allRecords->setAutoDefault(true);
+    connect(m_allRecords, &QPushButton::clicked, this, [onAllRecords = std::move(onAllRecords)] {
+        if (onAllRecords)
+            onAllRecords();
+    });
     l->addWidget(m_allRecords);
     cards->addWidget(listCard, 2);
     content->addLayout(cards);
@@ -186,12 +175,11 @@ DataCenterPage::DataCenterPage(DataAccess& access, std::function<void()> onBack,
     refresh();
 }
 
+DataCenterPage::~DataCenterPage() = default;
+
 void DataCenterPage::refresh() {
     const auto& error = m_controller->error();
-    m_loading->setVisible(m_controller->loading() && !error);
-    m_errorBox->setVisible(bool(error));
-    m_error->setText(error.value_or(QString()));
-    m_retry->setEnabled(!m_controller->loading());
+    m_states->show(m_controller->loading(), error);
     m_content->setVisible(m_controller->loaded() && !error);
     if (!m_controller->loaded())
         return;

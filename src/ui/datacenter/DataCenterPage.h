@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -14,6 +15,7 @@ namespace rz {
 class DataAccess;
 class DataCenterController;
 class FigureCard;
+class LoadStates;
 class PillButton;
 
 // The seven-day bar chart, drawn by hand: one bar per record in list order (today leftmost), heights
@@ -41,7 +43,10 @@ private:
 class DataCenterPage : public QWidget {
     Q_OBJECT
 public:
-    DataCenterPage(DataAccess& access, std::function<void()> onBack, QWidget* parent = nullptr);
+    // onAllRecords: the "查看全部记录" button, which opens the page of every record.
+    DataCenterPage(DataAccess& access, std::function<void()> onBack, std::function<void()> onAllRecords,
+                   QWidget* parent = nullptr);
+    ~DataCenterPage() override;
     DataCenterController& controller() { return *m_controller; }
 
 private:
@@ -49,10 +54,7 @@ private:
     void fillList();
 
     DataCenterController* m_controller;
-    QLabel* m_loading;
-    QWidget* m_errorBox;
-    QLabel* m_error;
-    PillButton* m_retry;
+    std::unique_ptr<LoadStates> m_states;
     QWidget* m_content;
     FigureCard* m_total;
     FigureCard* m_month;

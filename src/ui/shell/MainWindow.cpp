@@ -13,6 +13,7 @@
 #include "ui/datacenter/DataCenterPage.h"
 #include "ui/habitat/HabitatPage.h"
 #include "ui/petdex/PetdexPage.h"
+#include "ui/records/AllRecordsPage.h"
 #include "ui/review/ReviewPage.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/shell/NavRail.h"
@@ -196,8 +197,19 @@ QWidget* MainWindow::createPage(const QString& pageId) {
             });
     }
     if (pageId == QLatin1String("data-center"))
-        return new DataCenterPage(*m_access, [this] {
-            showPage(QStringLiteral("settings"));
+        return new DataCenterPage(
+            *m_access,
+            [this] {
+                showPage(QStringLiteral("settings"));
+                focusPage();
+            },
+            [this] {
+                showPage(QStringLiteral("all-records"));
+                focusPage();
+            });
+    if (pageId == QLatin1String("all-records"))
+        return new AllRecordsPage(*m_access, [this] {
+            showPage(QStringLiteral("data-center"));
             focusPage();
         });
     return new PagePlaceholder(pageId, pageTitle(pageId));

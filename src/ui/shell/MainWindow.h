@@ -48,7 +48,8 @@ public:
     void setRingTone(RingTone* tone);
 
 public Q_SLOTS:
-    // Shows a page by id ("timer", "petdex", "habitat", "settings", "today-review", "data-center").
+    // Shows a page by id ("timer", "petdex", "habitat", "settings", "today-review", "data-center",
+    // "all-records").
     void showPage(const QString& pageId);
     // Shows the timer page and opens its list of today's stray thoughts.
     void openThoughtList();

@@ -136,7 +136,8 @@ NavRail::NavRail(QWidget* parent) : QWidget(parent) {
 }
 
 QString NavRail::itemForPage(const QString& pageId) {
-    if (pageId == QLatin1String("today-review") || pageId == QLatin1String("data-center"))
+    if (pageId == QLatin1String("today-review") || pageId == QLatin1String("data-center") ||
+        pageId == QLatin1String("all-records"))
         return QStringLiteral("settings");
     return pageId;
 }

@@ -15,7 +15,7 @@ class NavRail : public QWidget {
     Q_OBJECT
 public:
     explicit NavRail(QWidget* parent = nullptr);
-    // Lights the item that owns the page (settings also owns today-review and data-center).
+    // Lights the item that owns the page (settings also owns today-review, data-center and all-records).
     void setCurrentPage(const QString& pageId);
     // The rail item lit for a page.
     static QString itemForPage(const QString& pageId);

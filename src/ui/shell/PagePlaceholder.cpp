@@ -21,6 +21,8 @@ QString pageTitle(const QString& pageId) {
         return QStringLiteral("今日回顾");
     if (pageId == QLatin1String("data-center"))
         return QStringLiteral("数据中心");
+    if (pageId == QLatin1String("all-records"))
+        return QStringLiteral("全部记录");
     return pageId;
 }
 

@@ -1,0 +1,276 @@
+#include "ui/records/YearHeatmap.h"
+
+#include "ui/common/Theme.h"
+#include "ui/records/AllRecordsController.h"
+
+#include <QAccessible>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <algorithm>
+
+namespace rz {
+
+namespace {
+
+constexpr qreal leftGutter = 28;
+constexpr qreal topGutter = 24;
+constexpr qreal gap = 3;
+constexpr qreal largestPitch = 22;
+
+} // namespace
+
+YearHeatmap::YearHeatmap(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("yearHeatmap"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void YearHeatmap::setYear(int year, std::vector<int> counts, const QDate& today, const QString& summary) {
+    const QDate previous = m_current;
+    m_year = year;
+    m_counts = std::move(counts);
+    m_today = today;
+    if (previous.isValid()) {
+        const QDate first(year, previous.month(), 1);
+        m_current = QDate(year, previous.month(), std::min(previous.day(), first.daysInMonth()));
+    } else {
+        m_current = today.year() == year ? today : QDate(year, 12, 31);
+    }
+    m_hovered = QDate();
+    setAccessibleDescription(summary);
+    setFixedHeight(heightForWidth(width()));
+    announce();
+    update();
+}
+
+void YearHeatmap::setCurrentDate(const QDate& day) {
+    if (!day.isValid() || day.year() != m_year || day == m_current)
+        return;
+    m_current = day;
+    announce();
+    update();
+}
+
+int YearHeatmap::countOn(const QDate& day) const {
+    const qint64 i = QDate(m_year, 1, 1).daysTo(day);
+    return i >= 0 && i < qint64(m_counts.size()) ? m_counts[size_t(i)] : 0;
+}
+
+QString YearHeatmap::activeText() const {
+    return m_activeText;
+}
+
+void YearHeatmap::announce() {
+    if (m_current.isValid())
+        setAccessibleName(AllRecordsController::dayText(m_current, countOn(m_current)));
+    QString text;
+    if (m_hovered.isValid())
+        text = AllRecordsController::dayText(m_hovered, countOn(m_hovered));
+    else if (hasFocus() && m_current.isValid())
+        text = AllRecordsController::dayText(m_current, countOn(m_current));
+    if (text != m_activeText) {
+        m_activeText = text;
+        Q_EMIT activeTextChanged(text);
+    }
+}
+
+int YearHeatmap::columns() const {
+    if (m_year == 0)
+        return 53;
+    const QDate jan1(m_year, 1, 1);
+    return (jan1.dayOfWeek() - 1 + jan1.daysInYear() - 1) / 7 + 1;
+}
+
+qreal YearHeatmap::pitch(int width) const {
+    return std::clamp((width - leftGutter) / columns(), 8.0, largestPitch);
+}
+
+QSize YearHeatmap::sizeHint() const {
+    return {int(leftGutter + columns() * largestPitch),
+            heightForWidth(int(leftGutter + columns() * largestPitch))};
+}
+
+QSize YearHeatmap::minimumSizeHint() const {
+    return {int(leftGutter + columns() * 10), heightForWidth(int(leftGutter + columns() * 10))};
+}
+
+int YearHeatmap::heightForWidth(int width) const {
+    return int(std::ceil(topGutter + 7 * pitch(width)));
+}
+
+QRectF YearHeatmap::cellRect(const QDate& day) const {
+    if (!day.isValid() || day.year() != m_year)
+        return {};
+    const QDate jan1(m_year, 1, 1);
+    const int column = int((jan1.dayOfWeek() - 1 + jan1.daysTo(day)) / 7);
+    const int row = day.dayOfWeek() - 1;
+    const qreal p = pitch(width());
+    return {leftGutter + column * p, topGutter + row * p, p - gap, p - gap};
+}
+
+QDate YearHeatmap::dateAt(const QPointF& pos) const {
+    if (m_year == 0)
+        return {};
+    const qreal p = pitch(width());
+    const int column = int(std::floor((pos.x() - leftGutter) / p));
+    const int row = int(std::floor((pos.y() - topGutter) / p));
+    if (column < 0 || row < 0 || row > 6)
+        return {};
+    const QDate jan1(m_year, 1, 1);
+    const QDate day = jan1.addDays(qint64(column) * 7 + row - (jan1.dayOfWeek() - 1));
+    return day.year() == m_year && cellRect(day).contains(pos) ? day : QDate();
+}
+
+void YearHeatmap::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The cells grow with the width; the height follows them (the page's scroll area does not ask
+    // every widget for its height at a width).
+    const int wanted = heightForWidth(width());
+    if (wanted != height())
+        setFixedHeight(wanted);
+}
+
+void YearHeatmap::paintEvent(QPaintEvent*) {
+    if (m_year == 0)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal step = pitch(width());
+    const qreal radius = std::min<qreal>(4, (step - gap) / 4);
+
+    p.setFont(Theme::font(12));
+    p.setPen(Theme::mutedText);
+    for (int month = 1; month <= 12; ++month) {
+        const QRectF first = cellRect(QDate(m_year, month, 1));
+        // The label stands over the first full week of the month, where its column begins.
+        const qreal x = QDate(m_year, month, 1).dayOfWeek() == 1 ? first.left() : first.left() + step;
+        p.drawText(QRectF(x, 0, 4 * step, topGutter - 6), Qt::AlignLeft | Qt::AlignBottom,
+                   QStringLiteral("%1月").arg(month));
+    }
+    const char16_t* const rows[] = {u"一", u"三", u"五"};
+    for (int i = 0; i < 3; ++i)
+        p.drawText(QRectF(0, topGutter + 2 * i * step, leftGutter - 8, step - gap),
+                   Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf16(rows[i]));
+
+    const QDate jan1(m_year, 1, 1);
+    for (int i = 0; i < jan1.daysInYear(); ++i) {
+        const QDate day = jan1.addDays(i);
+        const QRectF cell = cellRect(day);
+        if (m_today.isValid() && day > m_today) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(Theme::border, 1));
+            p.drawRoundedRect(cell.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+            continue;
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(AllRecordsController::shadeColor(AllRecordsController::shadeLevel(countOn(day))));
+        p.drawRoundedRect(cell, radius, radius);
+    }
+    if (m_hovered.isValid()) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Theme::mutedText, 1.5));
+        p.drawRoundedRect(cellRect(m_hovered).adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
+    }
+    if (hasFocus() && m_current.isValid()) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Theme::text, 2));
+        p.drawRoundedRect(cellRect(m_current).adjusted(-1.5, -1.5, 1.5, 1.5), radius + 1.5, radius + 1.5);
+    }
+}
+
+void YearHeatmap::keyPressEvent(QKeyEvent* event) {
+    if (m_year == 0 || !m_current.isValid()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QDate first(m_year, 1, 1), last(m_year, 12, 31);
+    QDate next;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        next = m_current.addDays(-1);
+        break;
+    case Qt::Key_Down:
+        next = m_current.addDays(1);
+        break;
+    case Qt::Key_Left:
+        next = m_current.addDays(-7);
+        break;
+    case Qt::Key_Right:
+        next = m_current.addDays(7);
+        break;
+    case Qt::Key_Home:
+        next = first;
+        break;
+    case Qt::Key_End:
+        next = last;
+        break;
+    case Qt::Key_PageUp:
+        Q_EMIT yearStepRequested(-1);
+        return;
+    case Qt::Key_PageDown:
+        Q_EMIT yearStepRequested(1);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    setCurrentDate(std::clamp(next, first, last));
+}
+
+void YearHeatmap::mouseMoveEvent(QMouseEvent* event) {
+    const QDate day = dateAt(event->position());
+    if (day != m_hovered) {
+        m_hovered = day;
+        announce();
+        update();
+    }
+}
+
+void YearHeatmap::mousePressEvent(QMouseEvent* event) {
+    const QDate day = dateAt(event->position());
+    if (day.isValid())
+        setCurrentDate(day);
+    QWidget::mousePressEvent(event);
+}
+
+void YearHeatmap::leaveEvent(QEvent* event) {
+    if (m_hovered.isValid()) {
+        m_hovered = QDate();
+        announce();
+        update();
+    }
+    QWidget::leaveEvent(event);
+}
+
+void YearHeatmap::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    announce();
+    update();
+}
+
+void YearHeatmap::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    announce();
+    update();
+}
+
+bool YearHeatmap::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QDate day = dateAt(help->pos());
+        if (day.isValid())
+            QToolTip::showText(help->globalPos(), AllRecordsController::dayText(day, countOn(day)), this,
+                               cellRect(day).toAlignedRect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace rz
