@@ -1,4 +1,4 @@
-// Scenes of the pet index, today review and data center pages.
+// Scenes of the pet index, today review, data center and every-record pages.
 
 #include "SnapshotEnv.h"
 
@@ -107,6 +107,47 @@ void growOwned(SnapshotEnv& env, qint64 level, qint64 exp, const QString& stage)
         patch.stage = stage;
         ctx.store.updatePet(claimed.pet->id, patch);
     });
+}
+
+// A history of completed sessions: every day of `year` up to `until` (inclusive) with a count that
+// varies by week and weekday, quiet weekends, a holiday break in February and a run of long days.
+void yearOfSessions(SnapshotEnv& env, int year, const QDate& until) {
+    std::vector<QDateTime> starts;
+    const QTimeZone zone = env.clock.timeZone();
+    for (QDate day(year, 1, 1); day.year() == year && day <= until; day = day.addDays(1)) {
+        const int week = day.weekNumber();
+        int n = (week * 5 + day.dayOfWeek() * 3) % 9;
+        if (day.dayOfWeek() >= 6)
+            n = n % 3;
+        if (day.month() == 2 && day.day() >= 9 && day.day() <= 17)
+            n = 0;
+        if (day.month() == 5 && day.day() >= 11 && day.day() <= 13)
+            n = 8 + day.day() % 3;
+        for (int k = 0; k < n; ++k)
+            starts.push_back(QDateTime(day, QTime(8, 0).addSecs(k * 1800), zone));
+    }
+    completedSessions(env, starts);
+}
+
+// The page of every record, opened from the data center's button.
+std::unique_ptr<MainWindow> openAllRecords(SnapshotEnv& env) {
+    auto w = openPage(env, QStringLiteral("data-center"));
+    press(*w, "allRecords");
+    return w;
+}
+
+// Last year in full and this one up to today, the page of every record opened on it, `then` done on
+// the window, and the picture taken.
+void historyOfRecords(SnapshotEnv& env, const QString& name, const std::function<void(MainWindow&)>& then) {
+    const QDate today = localAt(env, 0, 12).date();
+    yearOfSessions(env, today.year() - 1, QDate(today.year() - 1, 12, 31));
+    yearOfSessions(env, today.year(), today);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    auto w = openAllRecords(env);
+    then(*w);
+    shoot(env, *w, name);
+    QLocale::setDefault(before);
 }
 
 const QString review = QStringLiteral("today-review");
@@ -240,6 +281,45 @@ const SceneRegistration registration{{
          auto w = openPage(env, dataCenter);
          shoot(env, *w, QStringLiteral("datacenter-week"));
          QLocale::setDefault(before);
+     }},
+    {QStringLiteral("records-full-year"),
+     [](SnapshotEnv& env) {
+         historyOfRecords(env, QStringLiteral("records-full-year"),
+                          [](MainWindow& w) { press(w, "earlierYear"); });
+     }},
+    {QStringLiteral("records-current-year"),
+     [](SnapshotEnv& env) {
+         historyOfRecords(env, QStringLiteral("records-current-year"), [](MainWindow& w) {
+             // The keyboard on the map: today's cell ringed, its text under the map.
+             if (QWidget* map = w.findChild<QWidget*>(QStringLiteral("yearHeatmap")))
+                 map->setFocus(Qt::TabFocusReason);
+             SnapshotEnv::settle(200);
+         });
+     }},
+    {QStringLiteral("records-empty"),
+     [](SnapshotEnv& env) {
+         auto w = openAllRecords(env);
+         shoot(env, *w, QStringLiteral("records-empty"));
+     }},
+    {QStringLiteral("records-loading"),
+     [](SnapshotEnv& env) {
+         auto w = openPage(env, dataCenter);
+         env.sql->post([] { QThread::msleep(1500); });
+         w->showPage(QStringLiteral("all-records"));
+         SnapshotEnv::settle(200);
+         shoot(env, *w, QStringLiteral("records-loading"));
+         SnapshotEnv::settle(1500);
+     }},
+    {QStringLiteral("records-error"),
+     [](SnapshotEnv& env) {
+         auto w = openPage(env, dataCenter);
+         env.access->runSync([](DomainContext& ctx) {
+             auto& db = static_cast<SqliteStore&>(ctx.store).database();
+             db.execute(QStringLiteral("DROP TABLE pomodoro_sessions"));
+             db.execute(QStringLiteral("CREATE VIEW pomodoro_sessions AS SELECT 1 AS id"));
+         });
+         press(*w, "allRecords");
+         shoot(env, *w, QStringLiteral("records-error"));
      }},
 }};
 
