@@ -1,7 +1,8 @@
 // Page switch to painted with data, on the five-year history: the real main window over that database,
-// with the history's clock. For each page (pet index, today review, data center) it switches from the
-// timer page, waits for the page's data to arrive and for the first paint of the page after that, and
-// prints the median and the slowest of the runs in milliseconds.
+// with the history's clock. For each page (pet index, today review, data center, every record) it
+// switches from the timer page, waits for the page's data to arrive and for the first paint of the page
+// after that, and prints the median and the slowest of the runs in milliseconds; then, on the page of
+// every record, the same from a click on the year switcher to the other year painted.
 //   rororoz-bench-page-switch [RUNS]
 
 #include "FiveYearHistory.h"
@@ -12,6 +13,7 @@
 #include "ui/common/Theme.h"
 #include "ui/datacenter/DataCenterController.h"
 #include "ui/petdex/PetdexController.h"
+#include "ui/records/AllRecordsController.h"
 #include "ui/review/ReviewController.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/timer/TimerController.h"
@@ -77,7 +79,7 @@ int main(int argc, char** argv) {
     app.installEventFilter(&watch);
 
     const QString pages[] = {QStringLiteral("petdex"), QStringLiteral("today-review"),
-                             QStringLiteral("data-center")};
+                             QStringLiteral("data-center"), QStringLiteral("all-records")};
     std::map<QString, std::vector<double>> times;
     for (int run = 0; run < runs; ++run) {
         for (const QString& id : pages) {
@@ -97,6 +99,8 @@ int main(int argc, char** argv) {
                     return c->completedCount() > 0;
                 if (auto* c = page->findChild<rz::DataCenterController*>())
                     return c->loaded();
+                if (auto* c = page->findChild<rz::AllRecordsController*>())
+                    return c->loaded();
                 return false;
             };
             auto mark = [&] {
@@ -109,11 +113,38 @@ int main(int argc, char** argv) {
                 QObject::connect(c, &rz::ReviewController::changed, &watch, mark);
             if (auto* c = page->findChild<rz::DataCenterController*>())
                 QObject::connect(c, &rz::DataCenterController::changed, &watch, mark);
+            if (auto* c = page->findChild<rz::AllRecordsController*>())
+                QObject::connect(c, &rz::AllRecordsController::changed, &watch, mark);
             if (!rz::test::WindowWorld::waitUntil([&] { return watch.paintedAt >= 0; }, 20000)) {
                 std::fprintf(stderr, "%s: never painted with its data\n", qPrintable(id));
                 return 1;
             }
             times[id].push_back(watch.paintedAt / 1e6);
+        }
+    }
+    // Year switches on the page of every record: a year back, then forward again, each to painted.
+    window.showPage(QStringLiteral("all-records"));
+    auto* records = window.currentPageWidget()->findChild<rz::AllRecordsController*>();
+    watch.page = window.currentPageWidget();
+    if (!rz::test::WindowWorld::waitUntil([&] { return records->loaded(); }, 20000))
+        return 1;
+    settle(150);
+    QObject::connect(records, &rz::AllRecordsController::changed, &watch, [&] {
+        if (!records->loading())
+            watch.dataArrived = true;
+    });
+    for (int run = 0; run < runs; ++run) {
+        for (const int delta : {-1, 1}) {
+            watch.dataArrived = false;
+            watch.paintedAt = -1;
+            clock.start();
+            records->stepYear(delta);
+            if (!rz::test::WindowWorld::waitUntil([&] { return watch.paintedAt >= 0; }, 20000)) {
+                std::fprintf(stderr, "year switch: never painted\n");
+                return 1;
+            }
+            times[QStringLiteral("year switch")].push_back(watch.paintedAt / 1e6);
+            settle(50);
         }
     }
     std::printf("page switch to painted with data, five-year history, %d runs (ms)\n", runs);
@@ -122,5 +153,8 @@ int main(int argc, char** argv) {
         std::sort(v.begin(), v.end());
         std::printf("  %-14s median %7.1f   slowest %7.1f\n", qPrintable(id), v[v.size() / 2], v.back());
     }
+    auto v = times[QStringLiteral("year switch")];
+    std::sort(v.begin(), v.end());
+    std::printf("  %-14s median %7.1f   slowest %7.1f\n", "year switch", v[v.size() / 2], v.back());
     return 0;
 }
