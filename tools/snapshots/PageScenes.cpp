@@ -15,6 +15,7 @@
 #include "ui/timer/TimerController.h"
 #include "ui/timer/TimerPage.h"
 
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -291,8 +292,13 @@ const SceneRegistration registration{{
      [](SnapshotEnv& env) {
          historyOfRecords(env, QStringLiteral("records-current-year"), [](MainWindow& w) {
              // The keyboard on the map: today's cell ringed, its text under the map.
-             if (QWidget* map = w.findChild<QWidget*>(QStringLiteral("yearHeatmap")))
+             if (QWidget* map = w.findChild<QWidget*>(QStringLiteral("yearHeatmap"))) {
                  map->setFocus(Qt::TabFocusReason);
+                 for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down}) {
+                     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                     QCoreApplication::sendEvent(map, &press);
+                 }
+             }
              SnapshotEnv::settle(200);
          });
      }},

@@ -1,5 +1,6 @@
 #include "ui/records/YearHeatmap.h"
 
+#include "ui/common/Accessibility.h"
 #include "ui/common/Theme.h"
 #include "ui/records/AllRecordsController.h"
 
@@ -25,6 +26,7 @@ YearHeatmap::YearHeatmap(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("yearHeatmap"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    FocusRing::track();
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -176,11 +178,10 @@ void YearHeatmap::paintEvent(QPaintEvent*) {
         p.setPen(QPen(Theme::mutedText, 1.5));
         p.drawRoundedRect(cellRect(m_hovered).adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
     }
-    if (hasFocus() && m_current.isValid()) {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(Theme::text, 2));
-        p.drawRoundedRect(cellRect(m_current).adjusted(-1.5, -1.5, 1.5, 1.5), radius + 1.5, radius + 1.5);
-    }
+    // The day the keys move: ringed while the keyboard is on the map (reached by Tab or walked with
+    // the keys), not after a click.
+    if (hasFocus() && m_current.isValid() && (FocusRing::visible(this) || m_walked))
+        FocusRing::paint(p, cellRect(m_current).adjusted(-3, -3, 3, 3), radius + 3);
 }
 
 void YearHeatmap::keyPressEvent(QKeyEvent* event) {
@@ -219,7 +220,9 @@ void YearHeatmap::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
+    m_walked = true;
     setCurrentDate(std::clamp(next, first, last));
+    update();
 }
 
 void YearHeatmap::mouseMoveEvent(QMouseEvent* event) {
@@ -233,8 +236,10 @@ void YearHeatmap::mouseMoveEvent(QMouseEvent* event) {
 
 void YearHeatmap::mousePressEvent(QMouseEvent* event) {
     const QDate day = dateAt(event->position());
+    m_walked = false;
     if (day.isValid())
         setCurrentDate(day);
+    update();
     QWidget::mousePressEvent(event);
 }
 
@@ -255,6 +260,7 @@ void YearHeatmap::focusInEvent(QFocusEvent* event) {
 
 void YearHeatmap::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
+    m_walked = false;
     announce();
     update();
 }

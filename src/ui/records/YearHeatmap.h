@@ -61,6 +61,7 @@ private:
     QDate m_current;
     QDate m_hovered;
     QString m_activeText;
+    bool m_walked = false; // the last input on the map was a key
 };
 
 } // namespace rz
