@@ -141,7 +141,7 @@ TEST_F(AllRecordsTest, TheHeatmapWalksByDayWeekAndYearFromTheKeyboard) {
     EXPECT_EQ(heatmap()->accessibleDescription(),
               QStringLiteral("2025年: 共 6 个番茄，最佳一天 12月31日 4 个"));
     key(Qt::Key_PageUp); // no year before the first
-    settle();
+    sync();
     EXPECT_EQ(heatmap()->year(), 2025);
     key(Qt::Key_PageDown);
     ASSERT_TRUE(showsYear(2026));
