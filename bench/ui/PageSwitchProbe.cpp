@@ -65,7 +65,13 @@ int main(int argc, char** argv) {
     rz::MainWindow window(*env.context);
     window.resize(1280, 860);
     window.show();
-    auto settle = [](int ms) { rz::test::WindowWorld::settle(ms); };
+    // Lets the window come to rest between runs.
+    auto settle = [](int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
     if (!rz::test::WindowWorld::waitUntil(
             [&] { return window.timerPage() && !window.timerPage()->controller().isRestoring(); }, 20000)) {
         std::fprintf(stderr, "the timer page did not load\n");

@@ -2,11 +2,20 @@
 
 #include "ui/common/EasingBar.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QWidget>
 #include <algorithm>
 
 namespace rz::snapshots {
+
+void SnapshotEnv::settle(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
 
 QString SnapshotEnv::save(QWidget* window, const QString& name) {
     const QString path = QDir(m_outDir).filePath(

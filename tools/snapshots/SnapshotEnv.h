@@ -15,6 +15,9 @@ public:
     SnapshotEnv(QString outDir, QSize size) : m_outDir(std::move(outDir)), m_size(size) {}
 
     QSize size() const { return m_size; }
+    // Lets pending loads, layouts and short animations run for `ms` before a picture (a tool, not a
+    // test: the pictures only need the window at rest).
+    static void settle(int ms = 400);
     // Writes the window as OUTDIR/<name>-<w>x<h>.png; returns the path, empty on failure.
     QString save(QWidget* window, const QString& name);
 
