@@ -5,6 +5,9 @@ set(ROROROZ_UPDATE_ENDPOINT "" CACHE STRING
 set(ROROROZ_UPDATE_PUBKEY "" CACHE STRING
     "minisign public key in its two-line text form, Base64-encoded into one line of 152 characters")
 set(ROROROZ_UPDATE_INSTALLER_MODE "passive" CACHE STRING "installer mode of the Windows installer")
+# A build for a system package (`./x package` sets it): the package manager updates that copy, and its
+# "unsupported" status says so instead of pointing to the desktop application.
+option(ROROROZ_PACKAGE_MANAGED "Build for a system package that its package manager updates" OFF)
 
 if(ROROROZ_UPDATE_ENDPOINT)
   if(NOT ROROROZ_UPDATE_ENDPOINT MATCHES "^https://[^ \"\\\\]+/latest\\.json$")

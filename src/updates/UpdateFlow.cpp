@@ -50,7 +50,8 @@ void UpdateFlow::checkForUpdates(const QString& reason) {
     const QString checkTime = instantFromMs(m_clock.nowMs());
     if (!canUpdate()) {
         UpdateState outcome = outcomeState(UpdateStatus::Unsupported, checkTime);
-        outcome.errorMessage = QString::fromUtf8(UpdateTexts::unsupported);
+        outcome.errorMessage =
+            QString::fromUtf8(m_packageManaged ? UpdateTexts::packageManaged : UpdateTexts::unsupported);
         finishCheck(reason, std::nullopt, outcome);
         return;
     }

@@ -32,6 +32,9 @@ public:
     std::optional<QString> progressText() const;
     // Whether checks can reach an updater at all.
     bool canUpdate() const;
+    // A copy the system's package manager updates says so when it cannot update itself; set from the
+    // build at construction.
+    void setPackageManaged(bool managed) { m_packageManaged = managed; }
 
     // reason: "startup" or "manual".
     void checkForUpdates(const QString& reason);
@@ -65,6 +68,7 @@ private:
     bool m_dialogOpen = false;
     bool m_checkGuard = false;
     bool m_startupCheckDone = false;
+    bool m_packageManaged = buildIsPackageManaged();
     qint64 m_runningTotal = 0;
     quint64 m_installRun = 0; // events of an earlier run are ignored
 };

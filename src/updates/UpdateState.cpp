@@ -2,6 +2,10 @@
 
 #include "core/AppPaths.h"
 
+#ifndef ROROROZ_PACKAGE_MANAGED
+#define ROROROZ_PACKAGE_MANAGED 0
+#endif
+
 namespace rz {
 
 namespace UpdateTexts {
@@ -11,7 +15,12 @@ const char* const manualRestart = "更新已下载完成，请手动重启应用
 const char* const replaceFailed = "安装包已下载完成，但未能覆盖当前应用目录。请关闭应用后重新打开再试；"
                                   "如果系统弹出管理员授权，请点击允许。";
 const char* const unsupported = "当前环境不支持自动升级，请使用桌面版应用。";
+const char* const packageManaged = "此版本由系统软件包管理，请通过软件包管理器更新。";
 } // namespace UpdateTexts
+
+bool buildIsPackageManaged() {
+    return ROROROZ_PACKAGE_MANAGED != 0;
+}
 
 QString updateStatusText(UpdateStatus status) {
     switch (status) {

@@ -34,7 +34,13 @@ extern const char* const installFailed;
 extern const char* const manualRestart;
 extern const char* const replaceFailed;
 extern const char* const unsupported;
+// The "unsupported" text of a copy a system package manager installed and updates.
+extern const char* const packageManaged;
 } // namespace UpdateTexts
+
+// Whether this build was made for a system package (the build option ROROROZ_PACKAGE_MANAGED, which
+// the Debian package's build sets); never guessed from where the program runs.
+bool buildIsPackageManaged();
 
 // The new version is installed but the program could not be started again.
 class ManualRestartRequiredError : public std::runtime_error {

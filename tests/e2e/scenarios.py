@@ -101,7 +101,7 @@ def scenario_first_session():
     done = find(win, "push button", "任务完成", timeout=90)
     clock = find(win, None, "专注计时 · 已超时")
     # The face reads 00:00 and the overtime counts up below it.
-    wait_for(lambda: clock.description.startswith("00:00 +00:"), "the clock to read 00:00 and the overtime")
+    wait_for(lambda: clock.description.startswith("00:00，已超时 00:"), "the clock to read 00:00 and the overtime")
     log(f"clock: {clock.description!r}")
     act(done)
     wait_db("SELECT completed FROM pomodoro_sessions ORDER BY id DESC LIMIT 1", 1, "the session completed")

@@ -84,6 +84,20 @@ TEST(HistoryExport, CsvQuotesTextsAndGivesLocalDates) {
                     .endsWith("1,小火鸡,fireChicken,火,stage1,12,2,2024-03-01 10:00:00,11,11,1,\r\n"));
 }
 
+// With the byte order mark every CSV file is the same bytes behind those three.
+TEST(HistoryExport, CsvWithAByteOrderMarkIsTheSameTextBehindIt) {
+    test::TempDir dir, plain, marked;
+    const QString database = makeFixture(dir);
+    exportTo(database, plain.path());
+    ExportOptions options{database, ExportFormat::Csv, marked.path(), losAngeles, 0};
+    options.byteOrderMark = true;
+    exportHistory(options);
+    ASSERT_EQ(entries(marked.path()), entries(plain.path()));
+    for (const QString& name : entries(plain.path()))
+        EXPECT_EQ(test::readFile(marked.file(name)), test::readFile(plain.file(name)).prepend("\xEF\xBB\xBF"))
+            << name.toStdString();
+}
+
 TEST(HistoryExport, JsonIsOneTypedDocument) {
     test::TempDir dir, out;
     exportTo(makeFixture(dir), out.path(), ExportFormat::Json);
@@ -194,6 +208,11 @@ INSTANTIATE_TEST_SUITE_P(
                      return QStringList{"--db", d.file("old.db")};
                  },
                  "older Rororoz (version 2, needs 4)"},
+        BadInput{"ByteOrderMarkForJson",
+                 [](const test::TempDir& d) {
+                     return QStringList{"--db", makeFixture(d), "--format", "json", "--bom"};
+                 },
+                 "--bom is for CSV files only"},
         BadInput{"OutputIsAFile",
                  [](const test::TempDir& d) {
                      return QStringList{"--db", makeFixture(d), "--out", writeBytes(d.file("out"), "x")};

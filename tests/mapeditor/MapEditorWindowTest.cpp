@@ -238,4 +238,33 @@ TEST_F(MapEditorWindowTest, KeyboardAloneMovesTheCursorAndPaints) {
     EXPECT_EQ(window.statusText(), QStringLiteral("模式: 绘制 | 缩放: 1.1"));
 }
 
+// The window with its frame stays inside the screen's free area (a 1080-line screen with a panel has
+// no room for the 1080 design lines and a title bar), centred where it is smaller.
+TEST(MapEditorFitTest, WindowAndFrameFitTheFreeAreaCentred) {
+    const struct {
+        const char* what;
+        QMargins frame;
+        QRect available;
+        QRect expected;
+    } cases[] = {
+        {"1080 lines under a panel", {1, 30, 1, 1}, {0, 0, 1920, 1040}, {1, 30, 1918, 1009}},
+        {"a larger screen", {1, 30, 1, 1}, {0, 27, 2560, 1413}, {320, 208, 1920, 1080}},
+        {"a second, smaller screen, frameless", {}, {1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fittedGeometry(QSize(1920, 1080), c.frame, c.available), c.expected) << c.what;
+}
+
+// Qt's own words in the file choosers follow the interface's language; the titles stay as they are.
+TEST_F(MapEditorWindowTest, FileChoosersSpeakTheInterfacesLanguage) {
+    ASSERT_TRUE(installQtTranslations()) << "Qt's translations (qt6-translations-l10n) are missing";
+    QFileDialog* dialog = openFileDialog("ExportBtn", "ExportDialog", QStringLiteral("导出"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("保存地图数据文件"));
+    EXPECT_EQ(dialog->labelText(QFileDialog::Reject), QStringLiteral("取消"));
+    EXPECT_NE(dialog->labelText(QFileDialog::LookIn), QStringLiteral("Look in:"));
+    EXPECT_NE(dialog->labelText(QFileDialog::FileType), QStringLiteral("Files of type:"));
+    dialog->reject();
+}
+
 } // namespace

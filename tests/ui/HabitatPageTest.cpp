@@ -5,8 +5,11 @@
 #include "habitat/DataStoreManager.h"
 #include "habitat/scene/HabitatScene.h"
 #include "habitat/scene/HabitatView.h"
+#include "habitat/scene/SceneItems.h"
 #include "ui/habitat/HabitatController.h"
 #include "ui/habitat/HabitatPage.h"
+
+#include <cmath>
 
 namespace rz::test {
 
@@ -72,6 +75,52 @@ TEST_F(HabitatPageTest, LoadsThenHandsTheUnlockedPetsToTheSceneInIdOrder) {
     const QPoint onChip = chip->geometry().center();
     QWidget* hit = page->childAt(onChip);
     EXPECT_TRUE(hit == chip || chip->isAncestorOf(hit));
+}
+
+// Names stay readable where the garden is drawn small: at least 14 px on screen at 1280 × 860, on an
+// opaque cream halo, in front of every pet; a garden with a hatched pet needs no hint.
+TEST_F(HabitatPageTest, PetNamesAreLargeEnoughOnTheirHaloAndInFrontOfThePets) {
+    seed();
+    openWindow();
+    window->showPage(QStringLiteral("habitat"));
+    ASSERT_TRUE(waitForPets());
+    HabitatView* view = habitatPage()->view();
+    ASSERT_TRUE(waitFor([&] { return view->geometry() == habitatPage()->rect(); }));
+    HabitatScene* scene = view->habitat();
+    ASSERT_FALSE(scene->unitItems().empty());
+    for (UnitItem* item : scene->unitItems()) {
+        const WorldLabelItem* label = item->label();
+        const double onScreen =
+            UnitVisuals::LABEL_FONT_SIZE * label->sceneTransform().m22() * view->transform().m22();
+        EXPECT_GE(onScreen, 14.0 - 1e-9) << label->text().toStdString();
+        EXPECT_GT(label->topLevelItem()->zValue(), item->topLevelItem()->zValue());
+    }
+    // Relative luminance by WCAG; the names' brown on the halo.
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const QColor name = scene->unitItems().front()->label()->color();
+    EXPECT_EQ(WorldLabelItem::HALO.alpha(), 255);
+    EXPECT_GE((luminance(WorldLabelItem::HALO) + 0.05) / (luminance(name) + 0.05), 4.5);
+    EXPECT_EQ(find(QStringLiteral("habitatEmptyHint")), nullptr);
+}
+
+TEST_F(HabitatPageTest, AGardenWithoutAHatchedPetSaysWhatWillComeToIt) {
+    env.access->runSync([](DomainContext& ctx) {
+        ensureStarterPets(ctx);
+        PetPatch unlocked;
+        unlocked.is_unlocked = true;
+        ctx.store.updatePet(1, unlocked); // still an egg
+    });
+    openWindow();
+    window->showPage(QStringLiteral("habitat"));
+    ASSERT_TRUE(waitForPets());
+    auto* hint = find<QLabel>(QStringLiteral("habitatEmptyHint"));
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("完成番茄后，孵化的宠物会来到这里。"));
+    EXPECT_TRUE(habitatPage()->rect().contains(hint->geometry()));
 }
 
 TEST_F(HabitatPageTest, LeavingDiscardsTheSceneAndComingBackStartsAfresh) {

@@ -19,6 +19,7 @@
 #include "ui/timer/TimerController.h"
 #include "ui/timer/TimerPage.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,6 +125,8 @@ TEST_F(MiniTimerTest, StartHereRunsTheMainTimerPageThroughTheNoticeAndCompletion
     runPastTheEnd();
     ASSERT_TRUE(test::waitUntil([&] { return timer(main)->phase() == TimerPhase::Overdue; }));
     waitStatus(QStringLiteral("待完成"));
+    EXPECT_EQ(child<QWidget>(mini(), "miniTime")->accessibleDescription(),
+              QStringLiteral("00:00，已超时 01:00"));
     EXPECT_TRUE(child(mini(), "miniThoughtList")->isVisible());
     timer(main)->completeTask();
     waitStatus(QStringLiteral("就绪"));
@@ -322,6 +325,15 @@ TEST_F(MiniTimerTest, EarlyFinishRewardsFromTenMinutesAndIsAnInterruptionBefore)
         const TodaySnapshot& s = mini()->controller().snapshot();
         EXPECT_EQ(s.completedPomodoroCount, c.completed) << c.elapsedMs;
         EXPECT_EQ(s.internalInterruptions.front().note, QString::fromUtf8(earlyFinishNote));
+        // Only the finish that earned no reward says so under the clock, as an alert.
+        auto* note = child<QLabel>(mini(), "miniFinishNote");
+        if (c.completed == 0) {
+            ASSERT_TRUE(test::waitUntil([&] { return note->isVisible(); }));
+            EXPECT_EQ(note->text(), QStringLiteral("不足 10 分钟，本次记为中断，获得 5 经验值。"));
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(note)->role(), QAccessible::AlertMessage);
+        } else {
+            EXPECT_FALSE(note->isVisible());
+        }
     }
 }
 

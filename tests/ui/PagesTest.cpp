@@ -125,7 +125,7 @@ TEST_F(PagesTest, PetIndexShowsGrowthOfAnOwnedPetAndFiltersMoveTheSelection) {
     openPage(QStringLiteral("petdex"));
     ASSERT_TRUE(waitFor([&] { return checkedCard() == owned; }));
     EXPECT_EQ(cardIds().front(), owned);
-    EXPECT_EQ(text("petProgressText"), QStringLiteral("完成 40 次番茄后将升级为第2级。"));
+    EXPECT_EQ(text("petProgressText"), QStringLiteral("再获得 40 经验值将升级为第2级。"));
     EXPECT_EQ(find<EasingBar>("petProgressBar")->value(), 33);
     EXPECT_TRUE(text("petDetailElement").endsWith(QStringLiteral(" · stage1阶段成长")));
     // The display pet's button stays enabled and sets the same pet again.
@@ -187,11 +187,11 @@ TEST_P(PetDetailTest, ProgressTextAndBar) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PetDetailTest,
-    ::testing::Values(DetailCase{"an egg's own level", true, 0, 30, u"完成 90 次番茄后将升级为第1级。", 25},
-                      DetailCase{"level 1", true, 1, 20, u"完成 40 次番茄后将升级为第2级。", 33},
-                      DetailCase{"experience past the need", true, 1, 75, u"完成 0 次番茄后将升级为第2级。",
+    ::testing::Values(DetailCase{"an egg's own level", true, 0, 30, u"再获得 90 经验值将升级为第1级。", 25},
+                      DetailCase{"level 1", true, 1, 20, u"再获得 40 经验值将升级为第2级。", 33},
+                      DetailCase{"experience past the need", true, 1, 75, u"再获得 0 经验值将升级为第2级。",
                                  100},
-                      DetailCase{"negative figures", true, -3, -5, u"完成 120 次番茄后将升级为第1级。", 0},
+                      DetailCase{"negative figures", true, -3, -5, u"再获得 120 经验值将升级为第1级。", 0},
                       DetailCase{"locked", false, 4, 50, u"解锁后可查看成长进度。", 0}));
 
 // ---- Today review ----

@@ -41,21 +41,41 @@ protected:
         }
         return true;
     }
-    // Presses on one row, moves past the drag distance and lets go over another row.
-    void drag(ThoughtRow* from, ThoughtRow* onto) {
+    // Presses on one row, moves past the drag distance and lets go over another row. On the way the
+    // insertion line shows where the row will land: not over the row itself, and in the gap after the
+    // target when it comes from above, before it when it comes from below.
+    void drag(ThoughtList* list, ThoughtRow* from, ThoughtRow* onto) {
         const QPointF start(20, from->height() / 2.0);
         const QPointF startGlobal = from->mapToGlobal(start);
         const QPointF end = onto->mapToGlobal(QPointF(onto->width() / 2.0, onto->height() / 2.0));
+        auto moveTo = [&](QPointF global) {
+            QMouseEvent move(QEvent::MouseMove, from->mapFromGlobal(global), global, Qt::NoButton,
+                             Qt::LeftButton, {});
+            QApplication::sendEvent(from, &move);
+        };
         QTest::mousePress(from, Qt::LeftButton, {}, start.toPoint());
-        QMouseEvent move(QEvent::MouseMove, start + QPointF(0, 30), startGlobal + QPointF(0, 30),
-                         Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(from, &move);
+        moveTo(startGlobal + QPointF(0, QApplication::startDragDistance() + 1));
         EXPECT_TRUE(from->isDragging());
         EXPECT_TRUE(controller().draggedItem());
+        QWidget* line = list->dropLine();
+        EXPECT_FALSE(line->isVisible()) << "over the dragged row itself a drop changes nothing";
+        moveTo(end);
+        EXPECT_TRUE(line->isVisible());
+        const int lineY = line->geometry().center().y();
+        const QRect target = onto->geometry();
+        // In the gap beside the target; at the list's own edge over the target's edge.
+        if (from->y() < onto->y()) {
+            EXPECT_GE(lineY, target.bottom() - 4);
+            EXPECT_LE(lineY, target.bottom() + 1 + 8);
+        } else {
+            EXPECT_LE(lineY, target.top() + 4);
+            EXPECT_GE(lineY, target.top() - 8);
+        }
         QMouseEvent release(QEvent::MouseButtonRelease, from->mapFromGlobal(end), end, Qt::LeftButton,
                             Qt::NoButton, {});
         QApplication::sendEvent(from, &release);
         EXPECT_FALSE(controller().draggedItem());
+        EXPECT_FALSE(line->isVisible());
     }
 };
 
@@ -70,7 +90,7 @@ TEST_F(SidePanelTest, DraggingRowsStoresTheOrderOfTheDrop) {
     ASSERT_TRUE(waitFor([&] { return laidOut(list, 3); }));
 
     // Downwards: the first lands after the third.
-    drag(row(list, 0), row(list, 2));
+    drag(list, row(list, 0), row(list, 2));
     ASSERT_TRUE(waitFor([&] {
         return inbox() == QStringList{QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("一")};
     }));
@@ -79,7 +99,7 @@ TEST_F(SidePanelTest, DraggingRowsStoresTheOrderOfTheDrop) {
     ASSERT_TRUE(waitFor([&] { return laidOut(list, 3); }));
 
     // Upwards: the third lands before the first.
-    drag(row(list, 2), row(list, 0));
+    drag(list, row(list, 2), row(list, 0));
     EXPECT_TRUE(waitFor([&] {
         return inbox() == QStringList{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
     }));

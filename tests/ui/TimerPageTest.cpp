@@ -4,6 +4,9 @@
 #include "persistence/UserSettings.h"
 #include "ui/common/FrameClock.h"
 
+#include <QAccessible>
+#include <QLabel>
+
 namespace rz::test {
 namespace {
 
@@ -48,7 +51,9 @@ TEST_F(TimerPageTest, SessionRunsRingsOnceWhenOverdueAndCompletesWithItsReward) 
     env.clock.advanceMs(30 * 60000 + 75000);
     ASSERT_TRUE(waitFor([&] { return text("phaseLine") == overdueLine; }));
     EXPECT_EQ(page()->ringBlock()->mainText(), QStringLiteral("00:00"));
+    // The overtime is drawn bare; what it is, the accessible text says.
     EXPECT_EQ(page()->ringBlock()->overtimeText(), QStringLiteral("01:15"));
+    EXPECT_EQ(page()->ringBlock()->accessibleDescription(), QStringLiteral("00:00，已超时 01:15"));
     ASSERT_TRUE(waitFor([&] { return tone.plays == 1; }));
     // Later frames of the same overdue session (the overtime moves on) ring no more.
     env.clock.advanceMs(1000);
@@ -137,6 +142,17 @@ TEST_P(EarlyFinishTest, BelowTenMinutesLogsAnInterruptionFromTenCompletesWithThe
         EXPECT_EQ(snap.internalInterruptions[0].note, QStringLiteral("提前完成（未达奖励阈值）"));
         sync(); // the completion's answer has been handled
         EXPECT_FALSE(dialog("rewardDialog"));
+        // No dialog, but a word under the clock, which assistive technology hears as an alert.
+        auto* note = find<QLabel>("timerFinishNote");
+        ASSERT_TRUE(waitFor([&] { return note->isVisible(); }));
+        EXPECT_EQ(note->text(), QStringLiteral("不足 10 分钟，本次记为中断，获得 5 经验值。"));
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(note);
+        ASSERT_NE(spoken, nullptr);
+        EXPECT_EQ(spoken->role(), QAccessible::AlertMessage);
+        EXPECT_EQ(spoken->text(QAccessible::Name), note->text());
+    }
+    if (GetParam().rewarded) {
+        EXPECT_FALSE(find<QLabel>("timerFinishNote")->isVisible());
     }
     EXPECT_TRUE(waitFor([&] { return find<QAbstractButton>("startFocus") != nullptr; }));
 }

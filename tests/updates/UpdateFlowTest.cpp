@@ -127,6 +127,7 @@ TEST_F(UpdateFlowTest, BuildWithoutSelfUpdateIsUnsupportedWithTheCheckTimeAndNoD
     for (Updater* backend : {static_cast<Updater*>(nullptr), static_cast<Updater*>(&updater)}) {
         updater.isSupported = false;
         UpdateFlow f(backend, clock);
+        f.setPackageManaged(false);
         f.runStartupCheck();
         EXPECT_EQ(f.state().status, UpdateStatus::Idle) << "no start-up check without self-update";
         f.checkForUpdates(QStringLiteral("manual"));
@@ -139,6 +140,18 @@ TEST_F(UpdateFlowTest, BuildWithoutSelfUpdateIsUnsupportedWithTheCheckTimeAndNoD
         EXPECT_FALSE(f.isCheckingForUpdates());
     }
     EXPECT_EQ(updater.checks, 0);
+}
+
+// A copy that a system package manager installed cannot update itself either, and says where updates
+// come from instead.
+TEST_F(UpdateFlowTest, PackageManagedBuildNamesThePackageManagerWhenUnsupported) {
+    updater.isSupported = false;
+    UpdateFlow f(&updater, clock);
+    f.setPackageManaged(true);
+    f.checkForUpdates(QStringLiteral("manual"));
+    EXPECT_EQ(updateStatusText(f.state().status), "unsupported");
+    EXPECT_EQ(f.state().errorMessage, "此版本由系统软件包管理，请通过软件包管理器更新。");
+    EXPECT_FALSE(f.isDialogOpen());
 }
 
 TEST_F(UpdateFlowTest, StartupCheckRunsOnce) {

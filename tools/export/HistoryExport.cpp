@@ -303,7 +303,7 @@ ExportSummary exportHistory(const ExportOptions& options) {
     std::vector<std::pair<QString, QByteArray>> outputs;
     if (options.format == ExportFormat::Csv) {
         for (std::size_t i = 0; i < tables().size(); ++i) {
-            QByteArray bytes;
+            QByteArray bytes = options.byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
             appendCsv(bytes, tables()[i], all[i], options.zone);
             outputs.emplace_back(QString::fromLatin1(tables()[i].key) + QStringLiteral(".csv"), bytes);
         }

@@ -15,6 +15,9 @@ struct ExportOptions {
     QString outDir;   // an existing, writable folder
     QTimeZone zone;   // gives the local-date columns
     qint64 nowMs = 0; // the export's own time stamp (JSON only)
+    // CSV only: each file starts with the UTF-8 byte order mark, by which spreadsheet programs that
+    // otherwise assume the system's code page recognise UTF-8.
+    bool byteOrderMark = false;
 };
 
 struct ExportSummary {
@@ -32,9 +35,10 @@ public:
 inline constexpr qint64 exportSchemaVersion = 4;
 
 // Writes the sessions, interruptions, stray thoughts, daily reviews and pets of the database: one CSV
-// file per kind (RFC 4180, UTF-8, a header row) or one JSON document. Instants are written as stored,
-// each beside the local date it falls on. Every file is written under a temporary name and renamed
-// only once all of them are complete, so a failure leaves no partial file behind. Throws ExportError.
+// file per kind (RFC 4180, UTF-8, optionally with a byte order mark, a header row) or one JSON document.
+// Instants are written as stored, each beside the local date it falls on. Every file is written under a
+// temporary name and renamed only once all of them are complete, so a failure leaves no partial file behind.
+// Throws ExportError.
 ExportSummary exportHistory(const ExportOptions& options);
 
 // One CSV field, quoted when it holds a comma, a quote or a line break.

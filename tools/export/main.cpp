@@ -41,7 +41,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption out(
         QStringLiteral("out"), QStringLiteral("An existing folder to write into (default: the current one)."),
         QStringLiteral("DIR"), QStringLiteral("."));
-    parser.addOptions({db, format, out});
+    const QCommandLineOption bom(
+        QStringLiteral("bom"),
+        QStringLiteral("CSV only: start each file with the UTF-8 byte order mark, so that spreadsheet "
+                       "programs that assume the system's code page read the Chinese texts correctly."));
+    parser.addOptions({db, format, out, bom});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText(), 2);
     if (parser.isSet(QStringLiteral("help")))
@@ -59,6 +63,9 @@ int main(int argc, char** argv) {
         options.format = rz::ExportFormat::Json;
     else
         return fail(QStringLiteral("unknown format \"%1\": use csv or json").arg(formatName), 2);
+    options.byteOrderMark = parser.isSet(bom);
+    if (options.byteOrderMark && options.format != rz::ExportFormat::Csv)
+        return fail(QStringLiteral("--bom is for CSV files only"), 2);
     options.database = parser.value(db);
     options.outDir = parser.value(out);
     options.zone = QTimeZone::systemTimeZone();

@@ -11,12 +11,18 @@
 #include <QFileInfo>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTranslator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace rz::mapeditor {
 
@@ -390,6 +396,46 @@ void MapEditorWindow::resizeEvent(QResizeEvent* event) {
     m_bottomPanel->setGeometry((width() - bottomWidth) / 2, height() - kBottomPanelHeight, bottomWidth,
                                kBottomPanelHeight);
     m_status->setGeometry(0, kStatusTop, width(), kStatusHeight);
+}
+
+void MapEditorWindow::fitIntoScreen() {
+    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!where)
+        return;
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    m_fitWithoutFrame = margins.isNull();
+    setGeometry(fittedGeometry(QSize(1920, 1080), margins, where->availableGeometry()));
+}
+
+void MapEditorWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (m_fitWithoutFrame && frameGeometry() != geometry())
+        fitIntoScreen();
+}
+
+QRect fittedGeometry(QSize wanted, QMargins frame, QRect available) {
+    const QSize room = available.size().shrunkBy(frame);
+    const QSize size = wanted.boundedTo(room).expandedTo(QSize(1, 1));
+    const QSize outer = size.grownBy(frame);
+    const int x = available.left() + std::max(0, (available.width() - outer.width()) / 2);
+    const int y = available.top() + std::max(0, (available.height() - outer.height()) / 2);
+    return QRect(QPoint(x + frame.left(), y + frame.top()), size);
+}
+
+bool installQtTranslations() {
+    auto* app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    auto* qt = new QTranslator(app);
+    if (!qt->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
+    }
+    return QCoreApplication::installTranslator(qt);
 }
 
 QString startupMapPath() {

@@ -2,7 +2,9 @@
 
 #include "BlockedMap.h"
 
+#include <QMargins>
 #include <QPointF>
+#include <QRect>
 #include <QWidget>
 #include <array>
 
@@ -52,8 +54,14 @@ public:
     QFileDialog* openImportDialog();
     QFileDialog* openExportDialog();
 
+    // Fits the window, frame included, into the free area of the screen it opens on and centres it
+    // there. The frame is known only once the window manager has framed the window: the first move
+    // after that fits it again.
+    void fitIntoScreen();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void refreshControls();
@@ -81,7 +89,18 @@ private:
     QFileDialog* m_exportDialog = nullptr;
     QDialog* m_errorDialog = nullptr;
     QPlainTextEdit* m_errorText = nullptr;
+    bool m_fitWithoutFrame = false; // fitted before the frame was known
 };
+
+// The window's own rectangle (inside its frame) for a window that would be `wanted` large, framed by
+// `frame`, on a screen whose free area is `available`: never larger than the area leaves room for,
+// centred in it.
+QRect fittedGeometry(QSize wanted, QMargins frame, QRect available);
+
+// Loads Qt's own translations (the file dialogs' buttons and labels) for the interface's language,
+// Simplified Chinese, from Qt's translations folder. False when they are not installed: Qt's English
+// texts stay.
+bool installQtTranslations();
 
 // The map to open at start: beside the program's bundled assets, else in the working folder; empty
 // when neither exists.

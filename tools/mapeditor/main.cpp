@@ -13,7 +13,6 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QPainter>
-#include <QScreen>
 #include <cstdio>
 #include <cstring>
 
@@ -69,12 +68,11 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     useBundledFont(app);
+    rz::mapeditor::installQtTranslations();
     rz::mapeditor::MapEditorWindow window;
-    if (!snapshot) {
-        // The full design space when the screen has room for it; zooming out shows it on smaller ones.
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            window.resize(window.size().boundedTo(screen->availableSize()));
-    }
+    // The full design space when the screen has room for it; zooming out shows it on smaller ones.
+    if (!snapshot)
+        window.fitIntoScreen();
     window.show();
     const QString map =
         snapshot && argc == 4 ? QString::fromLocal8Bit(argv[3]) : rz::mapeditor::startupMapPath();

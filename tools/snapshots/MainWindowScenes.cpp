@@ -9,9 +9,13 @@
 #include "ui/common/RingTone.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/timer/SidePanel.h"
+#include "ui/timer/ThoughtList.h"
 #include "ui/timer/TimerController.h"
 #include "ui/timer/TimerPage.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <cstdio>
 #include <stdexcept>
@@ -149,6 +153,46 @@ const SceneRegistration registration{{
          click(o.window.get(), "finishEarly");
          waitForDialog(o.window.get(), "rewardDialog");
          save(env, o, QStringLiteral("dialog-reward-early"));
+     }},
+    {QStringLiteral("timer-short-finish"),
+     [](SnapshotEnv& env) {
+         claimPet(env);
+         runningSession(env, 4 * 60000, 0);
+         auto o = openMain(env);
+         click(o.window.get(), "finishEarly");
+         if (!SnapshotEnv::waitUntil([&] {
+                 auto* note = o.window->findChild<QLabel*>(QStringLiteral("timerFinishNote"));
+                 return note && note->isVisible();
+             }))
+             throw std::runtime_error("the short-finish note did not show");
+         SnapshotEnv::settle();
+         save(env, o, QStringLiteral("timer-short-finish"));
+     }},
+    {QStringLiteral("dialog-thought-drag"),
+     [](SnapshotEnv& env) {
+         claimPet(env);
+         runningSession(env, 500000, 5);
+         auto o = openMain(env);
+         click(o.window.get(), "showMoreThoughts");
+         waitForDialog(o.window.get(), "thoughtListDialog");
+         auto* list = o.window->findChild<ThoughtList*>(QStringLiteral("thoughtListAll"));
+         if (!list || list->rows().size() < 4)
+             throw std::runtime_error("the thought list has too few rows");
+         // The first row held and carried over the third: the line shows below the third.
+         ThoughtRow* from = list->rows()[0];
+         ThoughtRow* onto = list->rows()[2];
+         const QPoint start(30, from->height() / 2);
+         const QPointF target = onto->mapToGlobal(QPointF(onto->width() / 2.0, onto->height() / 2.0));
+         QMouseEvent press(QEvent::MouseButtonPress, start, from->mapToGlobal(QPointF(start)), Qt::LeftButton,
+                           Qt::LeftButton, {});
+         QApplication::sendEvent(from, &press);
+         for (const QPointF at : {from->mapToGlobal(QPointF(start) + QPointF(0, 12)), target}) {
+             QMouseEvent move(QEvent::MouseMove, from->mapFromGlobal(at), at, Qt::NoButton, Qt::LeftButton,
+                              {});
+             QApplication::sendEvent(from, &move);
+         }
+         SnapshotEnv::settle();
+         save(env, o, QStringLiteral("dialog-thought-drag"));
      }},
     {QStringLiteral("dialog-thought-list"),
      [](SnapshotEnv& env) {

@@ -8,6 +8,7 @@
 #include "ui/mini/MiniTimerController.h"
 #include "ui/mini/MiniTimerWindow.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <stdexcept>
@@ -81,6 +82,18 @@ const SceneRegistration registration{{
      [](SnapshotEnv& env) {
          startedAgo(env, 27 * 60000 + 5000, 3);
          render(env, QStringLiteral("mini-overdue"), {});
+     }},
+    {QStringLiteral("mini-short-finish"),
+     [](SnapshotEnv& env) {
+         startedAgo(env, 4 * 60000, 0);
+         render(env, QStringLiteral("mini-short-finish"), [](MiniTimerWindow& w) {
+             press(w, "miniFinishEarly");
+             SnapshotEnv::waitUntil([&] {
+                 auto* note = w.findChild<QLabel*>(QStringLiteral("miniFinishNote"));
+                 return note && note->isVisible();
+             });
+             SnapshotEnv::settle(150);
+         });
      }},
     {QStringLiteral("mini-interrupt"),
      [](SnapshotEnv& env) {

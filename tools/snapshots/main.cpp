@@ -1,4 +1,5 @@
-// rororoz-snapshots OUTDIR: renders every registered scene at 1280 × 860 and at 960 × 640 to PNG files in
+// rororoz-snapshots OUTDIR: renders every registered scene at 1280 × 860, 960 × 640 and 1920 × 1040 (a
+// maximised window on a 1080-line screen) to PNG files in
 // OUTDIR, each with a fresh temporary database and a fixed clock; prints the written paths.
 
 #include "SnapshotEnv.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     const QStringList only = args.mid(2);
     rz::Theme::apply(app);
     int failures = 0;
-    for (const QSize size : {QSize(1280, 860), QSize(960, 640)}) {
+    for (const QSize size : {QSize(1280, 860), QSize(960, 640), QSize(1920, 1040)}) {
         for (const rz::snapshots::Scene& scene : rz::snapshots::scenes()) {
             if (!only.isEmpty() && !only.contains(scene.name))
                 continue;

@@ -5,6 +5,9 @@
 #include "habitat/scene/SceneItems.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 #include <future>
 #include <limits>
 #include <vector>
@@ -101,12 +104,106 @@ void HabitatScene::paintGround(QPainter* painter) const {
     }
 }
 
+void HabitatScene::setLabelScale(double scale) {
+    m_labelScale = std::max(1.0, scale);
+    for (UnitItem* item : m_unitItems)
+        item->label()->setScale(m_labelScale);
+}
+
+namespace {
+
+// The meadow of the garden picture's margin, its texture and the trees around it.
+const QColor kMeadow(0x7f, 0xb5, 0x60);
+const QColor kMeadowDark(0x73, 0xa9, 0x55), kMeadowLight(0x8c, 0xc0, 0x68);
+const QColor kTrunk(0x8a, 0x5a, 0x3a), kCrown(0x4a, 0x94, 0x44), kCrownLight(0x6f, 0xb8, 0x5a);
+const QColor kOutline(0x2e, 0x4a, 0x2a);
+constexpr double kTreeStep = 120.0;
+
+// A small deterministic hash in [0, 1] for scattering.
+double scatter(int a, int b, int salt) {
+    quint32 h = quint32(a) * 73856093u ^ quint32(b) * 19349663u ^ quint32(salt) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return double(h & 0xffff) / 65535.0;
+}
+
+QRectF treeBounds(QPointF base, double size) {
+    return QRectF(base.x() - size, base.y() - size * 1.6, size * 2, size * 1.85);
+}
+
+void paintTree(QPainter* p, QPointF base, double size) {
+    p->setPen(Qt::NoPen);
+    p->setBrush(QColor(0x2e, 0x5a, 0x2a, 70));
+    p->drawEllipse(base + QPointF(8, 2), size * 0.5, size * 0.18);
+    p->setPen(QPen(kOutline, 3));
+    p->setBrush(kTrunk);
+    p->drawRect(QRectF(base.x() - size * 0.12, base.y() - size * 0.6, size * 0.24, size * 0.62));
+    QPainterPath crown;
+    crown.setFillRule(Qt::WindingFill);
+    crown.addEllipse(base + QPointF(0, -size * 1.05), size * 0.55, size * 0.5);
+    crown.addEllipse(base + QPointF(-size * 0.38, -size * 0.78), size * 0.4, size * 0.36);
+    crown.addEllipse(base + QPointF(size * 0.38, -size * 0.78), size * 0.4, size * 0.36);
+    p->setPen(QPen(kOutline, 3.5));
+    p->setBrush(kCrown);
+    p->drawPath(crown.simplified());
+    p->setPen(Qt::NoPen);
+    p->setBrush(kCrownLight);
+    p->drawEllipse(base + QPointF(-size * 0.15, -size * 1.2), size * 0.22, size * 0.16);
+}
+
+} // namespace
+
+void HabitatScene::paintSurroundings(QPainter* painter, const QRectF& rect) {
+    const QRectF design(0, 0, DESIGN_WIDTH, DESIGN_HEIGHT);
+    if (design.contains(rect))
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    // Outside the design space only: the garden picture's own edge stays as it is.
+    QPainterPath outside;
+    outside.addRect(rect);
+    QPainterPath inside;
+    inside.addRect(design);
+    painter->setClipPath(outside.subtracted(inside));
+    painter->fillRect(rect, kMeadow);
+    // A lattice fixed in design space, so the same spot always shows the same tree or tuft.
+    const int c0 = int(std::floor(rect.left() / kTreeStep)) - 1,
+              c1 = int(std::ceil(rect.right() / kTreeStep));
+    const int r0 = int(std::floor(rect.top() / kTreeStep)),
+              r1 = int(std::ceil(rect.bottom() / kTreeStep)) + 1;
+    painter->setPen(Qt::NoPen);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            for (int i = 0; i < 6; ++i) {
+                const QPointF at((c + scatter(c, r, 10 + i)) * kTreeStep,
+                                 (r + scatter(c, r, 20 + i)) * kTreeStep);
+                painter->setBrush(scatter(c, r, 30 + i) > 0.5 ? kMeadowDark : kMeadowLight);
+                const double radius = 3 + scatter(c, r, 40 + i) * 5;
+                painter->drawEllipse(at, radius, radius * 0.8);
+            }
+    // Trees wholly outside the design space, drawn from the back (top) to the front.
+    const QRectF keepClear = design.adjusted(-8, -8, 8, 8);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            if (scatter(c, r, 1) < 0.2)
+                continue; // a clearing
+            const double size = 46 + scatter(c, r, 2) * 30;
+            const QPointF base((c + 0.15 + scatter(c, r, 3) * 0.7) * kTreeStep,
+                               (r + 0.2 + scatter(c, r, 4) * 0.6) * kTreeStep + size);
+            if (!treeBounds(base, size).intersects(keepClear))
+                paintTree(painter, base, size);
+        }
+    painter->restore();
+}
+
 void HabitatScene::spawn(IDataStore& store) {
     m_manager->spawn(store);
     for (const auto& unit : m_manager->spawned_units()) {
         if (itemFor(*unit))
             continue;
         auto* item = new UnitItem(*unit, m_labels, m_units);
+        item->label()->setScale(m_labelScale);
         m_unitItems.push_back(item);
     }
 }

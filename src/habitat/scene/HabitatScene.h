@@ -54,6 +54,15 @@ public:
     // The ground: the garden picture and the grass, below every unit and never changing. Their nodes
     // paint nothing in a frame; a view paints them here once per size, into its cached background.
     void paintGround(QPainter* painter) const;
+    // What lies around the design space where a window of another shape shows more than it: the
+    // meadow going on, with trees along it, never over the design space itself. Painted with the
+    // ground, once per size.
+    static void paintSurroundings(QPainter* painter, const QRectF& rect);
+
+    // Every pet's label is drawn this much larger than its design size (at least 1), so that it stays
+    // readable where the garden is shown small; each label grows upwards from its baseline.
+    void setLabelScale(double scale);
+    double labelScale() const { return m_labelScale; }
 
 private:
     void syncItems();
@@ -65,6 +74,7 @@ private:
     TestNodeItem* m_testNode = nullptr;
     std::vector<UnitItem*> m_unitItems;
     std::vector<PictureItem*> m_ground;
+    double m_labelScale = 1.0;
 };
 
 } // namespace rz

@@ -2,6 +2,7 @@
 
 #include "habitat/DBManager.h"
 #include "habitat/InitDB.h"
+#include "habitat/UnitController.h"
 #include "habitat/scene/HabitatScene.h"
 #include "habitat/scene/SceneItems.h"
 
@@ -20,8 +21,10 @@ const QRectF kDesignRect(0, 0, HabitatScene::DESIGN_WIDTH, HabitatScene::DESIGN_
 constexpr double kLongestFrame = 10.0;
 // Up to this many pets a frame repaints one rectangle around every change.
 constexpr size_t kFewPets = 12;
-// Behind the garden picture's soft edge inside the design space.
-const QColor kGroundColor(0x8C, 0xB8, 0x6A);
+// Behind the garden picture's edge inside the design space: its own meadow colour.
+const QColor kGroundColor(0x7F, 0xB5, 0x60);
+// Pets' names are never shown smaller than this many pixels of the screen.
+constexpr double kLabelMinScreenPixels = 14.0;
 } // namespace
 
 // An endless animation: Qt's animation timer calls updateCurrentTime once per display frame.
@@ -155,6 +158,8 @@ void HabitatView::fit() {
     const double s = std::min(area.width() / kDesignRect.width(), area.height() / kDesignRect.height());
     setTransform(QTransform::fromScale(s, s));
     centerOn(kDesignRect.center());
+    if (m_scene)
+        m_scene->setLabelScale(kLabelMinScreenPixels / (UnitVisuals::LABEL_FONT_SIZE * s));
     resetCachedContent();
 }
 
@@ -301,20 +306,12 @@ void HabitatView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void HabitatView::drawBackground(QPainter* painter, const QRectF& rect) {
     // Painted once per size into the view's background cache (an opaque picture), which each repaint
-    // then copies: the letterbox, the lawn behind the garden's soft edge, the garden and the grass.
-    QGraphicsView::drawBackground(painter, rect);
+    // then copies: the surroundings where the view is of another shape than the design space, the
+    // meadow behind the garden's edge, the garden and the grass.
     painter->fillRect(rect.intersected(kDesignRect), kGroundColor);
+    HabitatScene::paintSurroundings(painter, rect);
     if (m_scene)
         m_scene->paintGround(painter);
-}
-
-void HabitatView::drawForeground(QPainter* painter, const QRectF& rect) {
-    // Letterbox: nothing of the scene shows outside the design space.
-    if (kDesignRect.contains(rect))
-        return;
-    QRegion outside = QRegion(rect.toAlignedRect()).subtracted(QRegion(kDesignRect.toRect()));
-    for (const QRect& r : outside)
-        painter->fillRect(r, Qt::black);
 }
 
 void HabitatView::setTestNodeVisible(bool visible) {

@@ -17,8 +17,8 @@ class HabitatScene;
 class Random;
 
 // The habitat program in a widget: its loader (the bootstrap gate that holds the start back until the
-// pets have arrived), the main scene fitted into the widget with its aspect kept on black, and the
-// frame loop.
+// pets have arrived), the main scene fitted into the widget with its aspect kept (the meadow and trees
+// around the design space fill the rest), and the frame loop.
 //
 // Embedded in a page, the scene waits for the init-pets message from that page; standalone it starts at
 // once. Frames run at display rate only while something moves and the widget is visible; between a
@@ -73,7 +73,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
-    void drawForeground(QPainter* painter, const QRectF& rect) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 

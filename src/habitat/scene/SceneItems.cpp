@@ -278,7 +278,7 @@ void WorldLabelItem::layout() {
         const double half = std::max(line.box_width, metrics.horizontalAdvance(line.text)) / 2;
         bounds |= QRectF(-half, line.baseline_y - metrics.ascent(), 2 * half, metrics.height());
     }
-    m_bounds = bounds.isNull() ? QRectF() : bounds.adjusted(-2, -2, 2, 2);
+    m_bounds = bounds.isNull() ? QRectF() : bounds.adjusted(-4, -4, 4, 4);
     update();
 }
 
@@ -292,7 +292,8 @@ void WorldLabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
         const double x = line.box_x + (line.box_width - metrics.horizontalAdvance(line.text)) / 2;
         outline.addText(QPointF(x, line.baseline_y), m_font, line.text);
     }
-    painter->setPen(QPen(QColor(255, 250, 240, 170), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // Opaque, so the name's contrast against it (about 12:1) never depends on what lies behind.
+    painter->setPen(QPen(HALO, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(outline);
     painter->setPen(Qt::NoPen);

@@ -96,6 +96,8 @@ private:
 class WorldLabelItem : public QGraphicsItem {
 public:
     static constexpr double WIDTH = 100.0;
+    // The cream halo around the letters.
+    static inline const QColor HALO{255, 250, 240};
     explicit WorldLabelItem(QGraphicsItem* parent = nullptr);
     void setText(const QString& text);
     void setColor(const QColor& color);

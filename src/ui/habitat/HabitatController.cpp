@@ -5,6 +5,8 @@
 #include "domain/PetGrowth.h"
 #include "habitat/PetPayload.h"
 
+#include <algorithm>
+
 namespace rz {
 
 HabitatController::HabitatController(DataAccess& access, QObject* parent)
@@ -27,6 +29,12 @@ void HabitatController::load() {
             m_loading = false;
             Q_EMIT ready();
         });
+}
+
+bool HabitatController::hasHatchedPet() const {
+    return std::any_of(m_pets.begin(), m_pets.end(), [](const PetRecord& pet) {
+        return pet.is_unlocked && pet.stage != QLatin1String("egg");
+    });
 }
 
 QByteArray HabitatController::sceneLoaded() {

@@ -22,6 +22,8 @@ public:
     void load();
     bool isLoading() const { return m_loading; }
     const QList<PetRecord>& pets() const { return m_pets; }
+    // Whether an unlocked pet is past the egg stage.
+    bool hasHatchedPet() const;
 
     // The scene's document has loaded once more: returns the init-pets message to post to it.
     QByteArray sceneLoaded();

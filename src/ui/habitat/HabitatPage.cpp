@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kBandHeight = 100;
 constexpr int kChipMargin = 16;
+constexpr int kHintMargin = 28;
 
 // The soft band over the top of the garden; the pointer goes through it to the pets.
 class FadeBand : public QWidget {
@@ -35,6 +36,16 @@ protected:
         p.fillRect(rect(), fade);
     }
 };
+
+// The chips' look: a cream rounded box with a light rim over the garden.
+void paintChip(QWidget* chip) {
+    QPainter p(chip);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(chip->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(QColor(255, 255, 255, 200), 1));
+    p.setBrush(QColor(255, 248, 238, 225));
+    p.drawRoundedRect(box, 16, 16);
+}
 
 // The title chip at the top left, the only part over the garden that takes the pointer.
 class TitleChip : public QWidget {
@@ -60,13 +71,26 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(QColor(255, 255, 255, 200), 1));
-        p.setBrush(QColor(255, 248, 238, 225));
-        p.drawRoundedRect(box, 16, 16);
+    void paintEvent(QPaintEvent*) override { paintChip(this); }
+};
+
+// A line in the chips' style at the bottom centre; the pointer goes through it to the garden.
+class HintChip : public QLabel {
+public:
+    HintChip(const QString& text, QWidget* parent) : QLabel(text, parent) {
+        setObjectName(QStringLiteral("habitatEmptyHint"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFont(Theme::font(15, QFont::Medium));
+        Theme::setTextColor(this, Theme::text);
+        setContentsMargins(20, 11, 20, 12);
+        setAlignment(Qt::AlignCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        paintChip(this);
+        QLabel::paintEvent(event);
     }
 };
 
@@ -109,12 +133,19 @@ void HabitatPage::showScene() {
     });
     m_band = new FadeBand(this);
     m_chip = new TitleChip(this);
+    // A garden without a hatched pet says what will come to it.
+    if (!m_controller->hasHatchedPet())
+        m_hint = new HintChip(QStringLiteral("完成番茄后，孵化的宠物会来到这里。"), this);
     layoutOverlay();
     m_view->show();
     m_band->show();
     m_chip->show();
     m_band->raise();
     m_chip->raise();
+    if (m_hint) {
+        m_hint->show();
+        m_hint->raise();
+    }
 }
 
 void HabitatPage::resizeEvent(QResizeEvent* event) {
@@ -128,6 +159,10 @@ void HabitatPage::layoutOverlay() {
     if (m_chip) {
         m_chip->adjustSize();
         m_chip->move(kChipMargin, kChipMargin);
+    }
+    if (m_hint) {
+        m_hint->adjustSize();
+        m_hint->move((width() - m_hint->width()) / 2, height() - m_hint->height() - kHintMargin);
     }
 }
 

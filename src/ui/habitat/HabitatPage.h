@@ -14,7 +14,8 @@ class HabitatController;
 class Random;
 
 // The "habitat" page: "加载中..." while the unlocked pets are read, then the garden filling the page
-// area with a soft band and the title chip over its top. Leaving the page discards the scene; coming
+// area with a soft band and the title chip over its top (and, while no pet has hatched, a hint at the
+// bottom). Leaving the page discards the scene; coming
 // back starts everything afresh.
 class HabitatPage : public QWidget {
     Q_OBJECT
@@ -40,6 +41,7 @@ private:
     QPointer<HabitatView> m_view;
     QWidget* m_band = nullptr;
     QWidget* m_chip = nullptr;
+    QWidget* m_hint = nullptr;
 };
 
 } // namespace rz

@@ -164,7 +164,13 @@ void MiniTimerController::finishEarly() {
             [](DomainContext& ctx) {
                 interruptFocusSession(ctx, QStringLiteral("internal"), QString::fromUtf8(earlyFinishNote));
             },
-            after, failed);
+            [this] {
+                reload([this] {
+                    Q_EMIT shortFinishStored();
+                    broadcast();
+                });
+            },
+            failed);
 }
 
 void MiniTimerController::complete(std::function<void()> after) {

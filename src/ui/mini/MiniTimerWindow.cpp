@@ -10,6 +10,7 @@
 #include "ui/common/RingTonePlayer.h"
 #include "ui/common/Theme.h"
 #include "ui/mini/MiniTimerController.h"
+#include "ui/timer/TimerNote.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -68,7 +69,7 @@ protected:
             p.setFont(Theme::font(14, QFont::DemiBold));
             p.setPen(Theme::alert);
             p.drawText(QRectF(0, top + bigHeight, width(), smallHeight), Qt::AlignCenter,
-                       QStringLiteral("+") + *m_display.overtimeText);
+                       *m_display.overtimeText);
         }
     }
 
@@ -181,6 +182,8 @@ MiniTimerWindow::MiniTimerWindow(AppContext& ctx, RingTone* ring, QWidget* paren
         m_note->setFocus();
     });
     connect(m_controller, &MiniTimerController::interruptionSent, m_note, &QLineEdit::clear);
+    connect(m_controller, &MiniTimerController::shortFinishStored, m_shortNote,
+            [this] { m_shortNote->showNote(QString::fromUtf8(timer::SHORT_FINISH_NOTE)); });
     connect(m_controller, &MiniTimerController::thoughtAddFailed, this, [this](const QString& text) {
         m_thought->setText(text);
         refreshInbox();
@@ -250,6 +253,8 @@ QWidget* MiniTimerWindow::buildTimerPage() {
     l->setSpacing(4);
     m_clock = new MiniClockFace(page);
     l->addWidget(m_clock, 1);
+    m_shortNote = new TimerNote("miniFinishNote", 12, page);
+    l->addWidget(m_shortNote);
 
     m_start = pill(QStringLiteral("开始专注"), PillButton::Kind::Primary, "miniStart", page);
     m_start->setMinimumWidth(120);
@@ -345,6 +350,8 @@ QWidget* MiniTimerWindow::buildInboxRow() {
 
 void MiniTimerWindow::refresh() {
     const MiniTimerController& c = *m_controller;
+    if (c.hasSession()) // a new session: the note about the last one is done
+        m_shortNote->dismiss();
     m_status->setText(c.statusText());
     QString fg, bg;
     switch (c.statusLook()) {

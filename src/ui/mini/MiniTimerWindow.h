@@ -19,6 +19,7 @@ class MiniTimerController;
 class PillButton;
 class RingTone;
 class RingTonePlayer;
+class TimerNote;
 
 // The mini timer window's view: a 36 px title bar (home, logo, title, status pill, close), the clock or
 // the interruption form, the phase's buttons and the stray-thought row. Pressing anywhere but on a
@@ -57,6 +58,7 @@ private:
     QLabel* m_status = nullptr;
     QStackedWidget* m_content = nullptr;
     MiniClockFace* m_clock = nullptr;
+    TimerNote* m_shortNote = nullptr;
     PillButton* m_start = nullptr;
     QWidget* m_runningControls = nullptr;
     QWidget* m_overdueControls = nullptr;

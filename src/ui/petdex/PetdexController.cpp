@@ -136,7 +136,7 @@ PetdexController::Detail PetdexController::detailOf(const PetRecord& pet, std::o
     else if (d.locked)
         d.progressText = QStringLiteral("解锁后可查看成长进度。");
     else
-        d.progressText = QStringLiteral("完成 %1 次番茄后将升级为第%2级。")
+        d.progressText = QStringLiteral("再获得 %1 经验值将升级为第%2级。")
                              .arg(std::max<qint64>(need - exp, 0))
                              .arg(level + 1);
     if (!d.locked && need > 0)

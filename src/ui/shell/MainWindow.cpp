@@ -7,6 +7,7 @@
 #include "host/shell/Shell.h"
 #include "persistence/UserSettings.h"
 #include "ui/common/Accessibility.h"
+#include "ui/common/ContentWidth.h"
 #include "ui/common/FocusCycle.h"
 #include "ui/common/RingTonePlayer.h"
 #include "ui/common/Theme.h"
@@ -131,6 +132,9 @@ void MainWindow::showPage(const QString& pageId) {
     m_currentPage = pageId;
     m_rail->setCurrentPage(pageId);
     m_page = createPage(pageId);
+    // The garden fills the page; every other page keeps its content to a comfortable width.
+    if (pageId != QLatin1String("habitat"))
+        capContentWidth(m_page, kPageContentMaxWidth, kPageSideMargin);
     m_scroll->setWidget(m_page);
     Q_EMIT pageChanged(pageId);
 }

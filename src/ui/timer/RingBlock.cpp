@@ -47,7 +47,7 @@ void RingBlock::setDisplay(const TimerDisplay& d, qint64 msIntoOverdue) {
     // Whole pixels of bounce and whole device pixels of arc are the smallest changes worth a frame.
     const double offset = overdue ? std::round(bounceOffsetAt(msIntoOverdue)) : 0;
     const double progress = d.restoring ? 0 : d.progress;
-    const long units = std::lround(progress * arcSteps(devicePixelRatioF()));
+    const long units = std::lround(progress * arcSteps(arcPixelRatio()));
     if (d.mainText == m_main && overtime == m_overtime && overdue == m_overdue && dim == m_dim &&
         offset == m_offset && units == m_arcUnits)
         return;
@@ -65,10 +65,20 @@ void RingBlock::setDisplay(const TimerDisplay& d, qint64 msIntoOverdue) {
     update();
 }
 
+void RingBlock::setFaceScale(double scale) {
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    setFixedSize(qRound(200 * scale), qRound((200 + topRoom + bottomRoom) * scale));
+    m_arcUnits = std::lround(m_progress * arcSteps(arcPixelRatio()));
+    update();
+}
+
 void RingBlock::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Theme::card);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(m_scale, m_scale);
     p.translate(0, topRoom + m_offset);
     const double r = timer::RING_RADIUS;
     const QRectF circle(100 - r, 100 - r, 2 * r, 2 * r);
@@ -94,7 +104,7 @@ void RingBlock::paintEvent(QPaintEvent*) {
     if (!m_overtime.isEmpty()) {
         p.setPen(Theme::alert);
         p.setFont(Theme::font(18, QFont::DemiBold));
-        p.drawText(QRectF(0, 114, 200, 28), Qt::AlignCenter, QStringLiteral("+") + m_overtime);
+        p.drawText(QRectF(0, 114, 200, 28), Qt::AlignCenter, m_overtime);
     }
 }
 

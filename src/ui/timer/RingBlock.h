@@ -17,7 +17,13 @@ public:
 
     // The display at one instant; msIntoOverdue drives the blink and the bounce.
     void setDisplay(const TimerDisplay& display, qint64 msIntoOverdue);
+    // Draws the whole block `scale` times its 200 × 200 size (1 on windows up to 1280 × 860).
+    void setFaceScale(double scale);
+    double faceScale() const { return m_scale; }
+    // Device pixels per design pixel of the ring: what the arc's steps are counted in.
+    qreal arcPixelRatio() const { return devicePixelRatioF() * m_scale; }
     const QString& mainText() const { return m_main; }
+    // The overtime exactly as drawn below the time ("01:15"), empty unless overdue.
     const QString& overtimeText() const { return m_overtime; }
     bool isDimmed() const { return m_dim; }
     double bounceOffset() const { return m_offset; }
@@ -49,6 +55,7 @@ private:
     double m_progress = 0;
     long m_arcUnits = 0;
     double m_offset = 0;
+    double m_scale = 1.0;
     int m_repaints = 0;
 };
 

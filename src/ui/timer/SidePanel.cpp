@@ -29,6 +29,12 @@ PetPicture::PetPicture(QWidget* parent) : QAbstractButton(parent) {
     FocusRing::track();
 }
 
+void SidePanel::setLargePet(bool large) {
+    const int side = large ? 96 : 72;
+    if (m_picture->width() != side)
+        m_picture->setFixedSize(side, side);
+}
+
 void PetPicture::setPicture(const QString& path) {
     if (path == m_path)
         return;

@@ -42,6 +42,8 @@ public:
     SidePanel(TimerController& controller, QWidget* parent = nullptr);
     // Redraws from the controller's state.
     void refresh();
+    // The display pet a step larger (96 px instead of 72), for windows larger than 1280 × 860.
+    void setLargePet(bool large);
 
 Q_SIGNALS:
     void showMoreRequested();

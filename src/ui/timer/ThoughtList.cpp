@@ -14,6 +14,32 @@
 
 namespace rz {
 
+namespace {
+
+// The drop position: a brand-red bar with round ends across the list.
+class DropLine : public QWidget {
+public:
+    explicit DropLine(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("thoughtDropLine"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::brand);
+        const qreal r = height() / 2.0;
+        p.drawRoundedRect(QRectF(rect()), r, r);
+    }
+};
+
+constexpr int kDropLineHeight = 4;
+
+} // namespace
+
 ThoughtRow::ThoughtRow(const ThoughtRecord& thought, QWidget* parent) : QWidget(parent), m_id(thought.id) {
     setObjectName(QStringLiteral("thoughtRow-%1").arg(thought.id));
     setAccessibleName(thought.content);
@@ -83,13 +109,16 @@ void ThoughtRow::mousePressEvent(QMouseEvent* event) {
 }
 
 void ThoughtRow::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_pressAt || m_dragging)
+    if (!m_pressAt)
         return;
-    if ((event->globalPosition() - *m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+    if (!m_dragging &&
+        (event->globalPosition() - *m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
         setDragging(true);
         setCursor(Qt::ClosedHandCursor);
         Q_EMIT dragStarted(m_id);
     }
+    if (m_dragging)
+        Q_EMIT dragMoved(m_id, event->globalPosition());
 }
 
 void ThoughtRow::mouseReleaseEvent(QMouseEvent* event) {
@@ -105,12 +134,14 @@ ThoughtList::ThoughtList(QWidget* parent) : QWidget(parent) {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(8);
+    m_dropLine = new DropLine(this);
 }
 
 void ThoughtList::setItems(const std::vector<ThoughtRecord>& items) {
     if (items == m_items && m_layout->count() == int(items.size()))
         return;
     m_items = items;
+    m_dropLine->hide();
     while (QLayoutItem* item = m_layout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             // A row in the middle of a drag is finishing its own mouse event.
@@ -124,7 +155,9 @@ void ThoughtList::setItems(const std::vector<ThoughtRecord>& items) {
         connect(row, &ThoughtRow::checkClicked, this, &ThoughtList::completeRequested);
         connect(row, &ThoughtRow::moveRequested, this, &ThoughtList::moveByKeyboard);
         connect(row, &ThoughtRow::dragStarted, this, &ThoughtList::dragStarted);
+        connect(row, &ThoughtRow::dragMoved, this, &ThoughtList::placeDropLine);
         connect(row, &ThoughtRow::released, this, [this](qint64, QPointF global, bool wasDragging) {
+            m_dropLine->hide();
             if (!wasDragging)
                 return;
             if (ThoughtRow* target = rowAt(mapFromGlobal(global).toPoint()))
@@ -163,6 +196,26 @@ std::vector<ThoughtRow*> ThoughtList::rows() const {
         if (auto* row = qobject_cast<ThoughtRow*>(m_layout->itemAt(i)->widget()))
             out.push_back(row);
     return out;
+}
+
+void ThoughtList::placeDropLine(qint64 draggedId, QPointF globalPos) {
+    const auto all = rows();
+    ThoughtRow* target = rowAt(mapFromGlobal(globalPos).toPoint());
+    const auto from =
+        std::find_if(all.begin(), all.end(), [&](ThoughtRow* r) { return r->thoughtId() == draggedId; });
+    if (!target || from == all.end() || *from == target) {
+        m_dropLine->hide();
+        return;
+    }
+    // Taken out and put at the target's index: below the target when coming from above, else above it.
+    const bool after = std::find(all.begin(), from, target) == from;
+    const QRect t = target->geometry();
+    const int gap = m_layout->spacing();
+    const int centre = after ? t.bottom() + 1 + gap / 2 : t.top() - (gap + 1) / 2;
+    const int y = std::clamp(centre - kDropLineHeight / 2, 0, std::max(0, height() - kDropLineHeight));
+    m_dropLine->setGeometry(t.left(), y, t.width(), kDropLineHeight);
+    m_dropLine->raise();
+    m_dropLine->show();
 }
 
 ThoughtRow* ThoughtList::rowAt(const QPoint& pos) const {

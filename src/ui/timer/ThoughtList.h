@@ -29,6 +29,8 @@ Q_SIGNALS:
     // Alt+Up or Alt+Down on the row's check button: the keyboard's way to move it (-1 up, +1 down).
     void moveRequested(qint64 id, int step);
     void dragStarted(qint64 id);
+    // While dragging, where the pointer is.
+    void dragMoved(qint64 id, QPointF globalPos);
     void released(qint64 id, QPointF globalPos, bool wasDragging);
 
 protected:
@@ -54,6 +56,9 @@ public:
     void setItems(const std::vector<ThoughtRecord>& items);
     std::vector<ThoughtRow*> rows() const;
     ThoughtRow* rowAt(const QPoint& pos) const;
+    // The line in the gap where a dragged row would land: after the row under the pointer when it
+    // comes from above, before it when it comes from below; hidden where a drop changes nothing.
+    QWidget* dropLine() const { return m_dropLine; }
 
 Q_SIGNALS:
     void completeRequested(qint64 id);
@@ -63,8 +68,10 @@ Q_SIGNALS:
 
 private:
     void moveByKeyboard(qint64 id, int step);
+    void placeDropLine(qint64 draggedId, QPointF globalPos);
 
     QVBoxLayout* m_layout;
+    QWidget* m_dropLine;
     std::vector<ThoughtRecord> m_items;
     std::optional<qint64> m_refocus;
 };

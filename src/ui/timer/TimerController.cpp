@@ -186,7 +186,13 @@ void TimerController::finishEarly() {
             [](DomainContext& ctx) {
                 interruptFocusSession(ctx, QStringLiteral("internal"), QString::fromUtf8(earlyFinishNote));
             },
-            [this] { reload([this] { broadcast(); }); }, failed);
+            [this] {
+                reload([this] {
+                    Q_EMIT shortFinishStored();
+                    broadcast();
+                });
+            },
+            failed);
     }
 }
 

@@ -161,7 +161,7 @@ QString clockAccessibleName(const QString& face, const TimerDisplay& d) {
 
 QString clockAccessibleDescription(const TimerDisplay& d) {
     return d.overtimeText && d.phase == TimerPhase::Overdue && !d.restoring
-               ? d.mainText + QStringLiteral(" +") + *d.overtimeText
+               ? d.mainText + QStringLiteral("，已超时 ") + *d.overtimeText
                : d.mainText;
 }
 

@@ -19,6 +19,8 @@ inline constexpr double RING_RADIUS = 88;
 inline constexpr double RING_CIRCUMFERENCE = 2 * 3.14159265358979323846 * RING_RADIUS;
 // Shown while a view has not finished its first load.
 inline constexpr const char* RESTORING_TEXT = "--:--";
+// The note under the clock after an early finish too short for a reward, stored as an interruption.
+inline constexpr const char* SHORT_FINISH_NOTE = "不足 10 分钟，本次记为中断，获得 5 经验值。";
 } // namespace timer
 
 // What a view keeps of the running session.
@@ -67,7 +69,8 @@ struct TimerDisplay {
 };
 
 // What a clock face tells assistive technology. The name changes only with the phase (a screen reader
-// announces that); the description carries the time shown ("24:59", "00:00 +01:05"), read on demand.
+// announces that); the description carries the time shown ("24:59", "00:00，已超时 01:05": the overtime is
+// drawn bare below the clock, so the text says what that figure is), read on demand.
 QString clockAccessibleName(const QString& face, const TimerDisplay& display);
 QString clockAccessibleDescription(const TimerDisplay& display);
 

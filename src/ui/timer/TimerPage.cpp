@@ -11,6 +11,7 @@
 #include "ui/timer/SidePanel.h"
 #include "ui/timer/TimerController.h"
 #include "ui/timer/TimerDialogs.h"
+#include "ui/timer/TimerNote.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -22,6 +23,11 @@
 #include <tuple>
 
 namespace rz {
+
+namespace {
+// How much larger the ring is drawn on a window larger than 1280 × 860.
+constexpr double kLargeRingScale = 1.3;
+} // namespace
 
 TimerPage::TimerPage(DataAccess& access, RingTone& ring, HandledOverdueSessions& handled,
                      const QString& preferencesPath, Hooks hooks, QWidget* parent)
@@ -36,7 +42,7 @@ TimerPage::TimerPage(DataAccess& access, RingTone& ring, HandledOverdueSessions&
             const auto& session = m_controller->model().session();
             if (!session || m_controller->isRestoring())
                 return 1000;
-            return RingBlock::msToNextChange(*session, m_controller->nowMs(), devicePixelRatioF());
+            return RingBlock::msToNextChange(*session, m_controller->nowMs(), m_ring->arcPixelRatio());
         });
 
     auto* page = m_pageLayout = new QVBoxLayout(this);
@@ -99,6 +105,9 @@ TimerPage::TimerPage(DataAccess& access, RingTone& ring, HandledOverdueSessions&
     m_phaseLine->setFont(Theme::font(15, QFont::Medium));
     card->addSpacing(6);
     card->addWidget(m_phaseLine);
+    // In the gap between the ring and the phase line, so the card keeps its size.
+    m_note = new TimerNote("timerFinishNote", 13, timerCard);
+    m_note->floatBetween(m_ring, m_phaseLine);
     m_actions = new QWidget(timerCard);
     m_actions->setObjectName(QStringLiteral("timerActions"));
     m_actions->setMinimumHeight(44);
@@ -159,6 +168,8 @@ TimerPage::TimerPage(DataAccess& access, RingTone& ring, HandledOverdueSessions&
             QTimer::singleShot(0, this, [this] { m_hooks.prepareRingTone(); });
     });
     connect(m_controller, &TimerController::rewardReady, this, &TimerPage::openReward);
+    connect(m_controller, &TimerController::shortFinishStored, m_note,
+            [this] { m_note->showNote(QString::fromUtf8(timer::SHORT_FINISH_NOTE)); });
     connect(m_controller, &TimerController::newEggClaimed, this, &TimerPage::openNewEgg);
     connect(m_controller, &TimerController::petSelectionRequested, this, &TimerPage::openPetSelection);
     connect(m_controller, &TimerController::showThoughtsRequested, this, &TimerPage::openThoughtList);
@@ -216,11 +227,20 @@ void TimerPage::orderTabs() {
 
 void TimerPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    placeDayCard();
+    fitToWindow();
 }
 
 void TimerPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    fitToWindow();
+}
+
+void TimerPage::fitToWindow() {
+    // The ring and the pet as fixed up to 1280 × 860; a step larger on a window larger than that.
+    const QWidget* w = window();
+    const bool large = w && w->width() > 1280 && w->height() > 860;
+    m_ring->setFaceScale(large ? kLargeRingScale : 1.0);
+    m_side->setLargePet(large);
     placeDayCard();
 }
 
@@ -231,6 +251,8 @@ void TimerPage::track(QPointer<ModalOverlay>& slot, ModalOverlay* dialog) {
 }
 
 void TimerPage::refresh() {
+    if (m_controller->hasSession()) // a new session: the note about the last one is done
+        m_note->dismiss();
     m_phaseLine->setText(m_controller->phaseLine());
     m_day->setText(m_controller->dayOfMonth());
     m_hint->setText(QStringLiteral("下一个番茄: ") + m_controller->bonusHint());
@@ -250,7 +272,7 @@ void TimerPage::onTick() {
         const bool overdue = intoOverdue >= 0;
         const qint64 second = overdue ? intoOverdue / 1000 : (session->endMs() - now + 999) / 1000;
         const long arc =
-            overdue ? -1 : std::lround(session->progress(now) * RingBlock::arcSteps(devicePixelRatioF()));
+            overdue ? -1 : std::lround(session->progress(now) * RingBlock::arcSteps(m_ring->arcPixelRatio()));
         const qint64 motion =
             overdue ? (intoOverdue % 800 >= 400) * 100 + qint64(RingBlock::bounceOffsetAt(intoOverdue) + 10.5)
                     : 0;

@@ -23,6 +23,7 @@ class RingBlock;
 class RingTone;
 class SidePanel;
 class TimerController;
+class TimerNote;
 enum class TimerPhase;
 
 // The timer page: header, the timer card with its ring, the side panel and the day card. A thin view over
@@ -56,6 +57,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fitToWindow();
     void placeDayCard();
     void orderTabs();
     void refresh();
@@ -72,6 +74,7 @@ private:
     Hooks m_hooks;
     FrameClock* m_frames;
     RingBlock* m_ring;
+    TimerNote* m_note;
     QLabel* m_phaseLine;
     QWidget* m_actions;
     QHBoxLayout* m_actionLayout;

@@ -46,6 +46,9 @@ Q_SIGNALS:
     // The clock advanced by a frame.
     void ticked();
     void framesWantedChanged(bool wanted);
+    // An early finish before the reward threshold was stored as an interruption (after the reload):
+    // the view says so under its clock.
+    void shortFinishStored();
 
 protected:
     TimerViewController(DataAccess& access, RingTone& ring, HandledOverdueSessions& handled,
