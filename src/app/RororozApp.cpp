@@ -5,6 +5,7 @@
 #include "core/Random.h"
 #include "host/AppHost.h"
 #include "host/DesktopNotifier.h"
+#include "host/TimerBus.h"
 #include "host/UpdaterHostService.h"
 #include "ui/common/AppContext.h"
 #include "ui/common/RingTone.h"
@@ -44,6 +45,11 @@ int runRororoz(int& argc, char** argv, const std::function<void(QWidget&)>& onMa
             overdueNotice = std::make_unique<RingToneFunction>([notifier] { notifier->notify(); });
             setOverdueNotice(overdueNotice.get());
             QObject::connect(notifier, &QObject::destroyed, [] { setOverdueNotice(nullptr); });
+            // The timer on the session bus, for panels, scripts and key bindings.
+            auto* timerBus = new TimerBusService(h.shell(), h.sql(), h.databaseUrl(), SystemClock::instance(),
+                                                 random, QDBusConnection::sessionBus(), &h);
+            // Offered once the event loop runs, when the main window exists to be shown.
+            QMetaObject::invokeMethod(timerBus, &TimerBusService::publish, Qt::QueuedConnection);
             auto* window = new MainWindow(*context);
             if (onMainWindow)
                 onMainWindow(*window);

@@ -13,6 +13,18 @@
 
 namespace rz {
 
+// Tells the UI thread that an operation of any window (or of the bus interface) wrote to the store, so
+// that a reader outside the windows' change notice (the session-bus interface) can refresh. Reads and
+// operations that changed no row send nothing.
+class StoreWrites final : public QObject {
+    Q_OBJECT
+public:
+    static StoreWrites& instance();
+
+Q_SIGNALS:
+    void written();
+};
+
 // How pages reach the domain: one per window, with that window's own store. An operation runs on the SQL
 // service's thread; its result or its error text comes back on the UI thread to the receiver, in request
 // order. A receiver that has been destroyed meanwhile (a closed page) gets nothing.
@@ -43,6 +55,8 @@ public:
         std::unique_ptr<DataStore> store;
         std::optional<DomainContext> context;
         DomainContext& get();
+        // Rows changed so far on the database's connection, or -1 when it is not open.
+        qint64 changeCount() const;
     };
 
 private:
@@ -62,6 +76,16 @@ void DataAccess::run(QObject* receiver, Op op, Done done, std::function<void(con
     };
     m_sql.post([state = m_state, target, op = std::move(op), done = std::move(done),
                 failed = std::move(failed), deliver]() mutable {
+        // A write is announced once the operation has ended, whether it succeeded or not.
+        struct WriteWatch {
+            State& state;
+            qint64 before = state.changeCount();
+            ~WriteWatch() {
+                if (state.changeCount() != before)
+                    QMetaObject::invokeMethod(&StoreWrites::instance(), &StoreWrites::written,
+                                              Qt::QueuedConnection);
+            }
+        } watch{*state};
         try {
             if constexpr (std::is_void_v<R>) {
                 op(state->get());
