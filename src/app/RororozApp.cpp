@@ -45,12 +45,13 @@ int runRororoz(int& argc, char** argv, const std::function<void(QWidget&)>& onMa
             overdueNotice = std::make_unique<RingToneFunction>([notifier] { notifier->notify(); });
             setOverdueNotice(overdueNotice.get());
             QObject::connect(notifier, &QObject::destroyed, [] { setOverdueNotice(nullptr); });
-            // The timer on the session bus, for panels, scripts and key bindings.
+            auto* window = new MainWindow(*context);
+            // The timer on the session bus, for panels, scripts and key bindings; it goes with the main
+            // window, before the SQL service it uses.
             auto* timerBus = new TimerBusService(h.shell(), h.sql(), h.databaseUrl(), SystemClock::instance(),
-                                                 random, QDBusConnection::sessionBus(), &h);
+                                                 random, QDBusConnection::sessionBus(), window);
             // Offered once the event loop runs, when the main window exists to be shown.
             QMetaObject::invokeMethod(timerBus, &TimerBusService::publish, Qt::QueuedConnection);
-            auto* window = new MainWindow(*context);
             if (onMainWindow)
                 onMainWindow(*window);
             return window;

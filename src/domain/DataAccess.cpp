@@ -15,12 +15,8 @@ DomainContext& DataAccess::State::get() {
 }
 
 qint64 DataAccess::State::changeCount() const {
-    try {
-        sqlite3* db = sql.load(url).handle();
-        return db ? sqlite3_total_changes64(db) : -1;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    const Database* db = sql.opened(url);
+    return db && db->handle() ? sqlite3_total_changes64(db->handle()) : -1;
 }
 
 StoreWrites& StoreWrites::instance() {
