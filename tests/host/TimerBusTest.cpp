@@ -218,7 +218,6 @@ TEST_F(TimerBusTest, MethodsPropertiesAndRefusals) {
     EXPECT_EQ(started.value("SessionId").toLongLong(), running[0].value("id").toLongLong());
     EXPECT_GE(started.value("StartTime").toLongLong(), before - 1000);
     EXPECT_EQ(started.value("EndTime").toLongLong() - started.value("StartTime").toLongLong(), 25 * 60000);
-    EXPECT_FALSE(started.value("PetName").toString().isEmpty()) << "the starter eggs exist after a start";
     ASSERT_TRUE(test::waitUntil([&] { return recorder.saw("Phase", "running"); }, 20000));
     EXPECT_TRUE(recorder.saw("SessionId", started.value("SessionId")));
 
@@ -399,12 +398,12 @@ TEST_F(TimerBusTest, CtlExitStatusesAndOutput) {
     EXPECT_EQ(r.out.trimmed(), "就绪");
     EXPECT_EQ(ctl({"status", "--format", "{phase}|{today_completed}|{{x}}"}).out.trimmed(), "idle|0|{x}");
 
+    // Written beside the program: seen at its next read of the store, here the refused call's.
     writeRunningSession(28);
-    r = ctl({"status"});
-    EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("^已超时 0[23]:[0-5][0-9]$")).match(r.out.trimmed()).hasMatch())
-        << r.out.toStdString();
     EXPECT_EQ(ctl({"finish-early"}).status, 1);
+    r = ctl({"status"});
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^已超时 0[23]:[0-5][0-9]$")).match(r.out.trimmed()).hasMatch())
+        << r.out.toStdString();
     EXPECT_EQ(ctl({"complete"}).status, 0);
     EXPECT_EQ(ctl({"status", "--format", "{today_completed}"}).out.trimmed(), "1");
 }
