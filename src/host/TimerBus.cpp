@@ -133,6 +133,8 @@ TimerBusService::TimerBusService(Shell& shell, SqlService& sql, const QString& d
     connect(&StoreWrites::instance(), &StoreWrites::written, this, &TimerBusService::reload);
     for (QTimer* t : {&m_phaseTimer, &m_midnightTimer}) {
         t->setSingleShot(true);
+        // A coarse timer may fire early by a twentieth of its interval: hours before midnight.
+        t->setTimerType(Qt::PreciseTimer);
         connect(t, &QTimer::timeout, this, &TimerBusService::reload);
     }
     reload();

@@ -24,7 +24,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 using namespace rz;
 
@@ -82,6 +84,19 @@ protected:
                         SLOT(record(QString, QVariantMap, QStringList)));
     }
     void TearDown() override {
+        // Copies the bus started are not ours to wait for: each is asked to quit by its process id.
+        if (client) {
+            for (const QString& name : queuedOwners()) {
+                QDBusMessage pidCall = QDBusMessage::createMethodCall(
+                    QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                    QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"));
+                pidCall << name;
+                const uint pid = client->call(pidCall).arguments().value(0).toUInt();
+                if (pid > 0)
+                    ::kill(pid_t(pid), SIGTERM);
+            }
+            EXPECT_TRUE(test::waitUntil([&] { return queuedOwners().isEmpty(); }, 30000));
+        }
         for (auto& p : programs) {
             p->terminate();
             p->waitForFinished(20000);
@@ -98,6 +113,16 @@ protected:
         p->start(test::binaryDir() + QStringLiteral("/bin/rororoz"), {});
         programs.push_back(std::move(p));
         return programs.back().get();
+    }
+    QStringList queuedOwners() const {
+        QDBusMessage queue = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListQueuedOwners"));
+        queue << service;
+        const QDBusMessage reply = client->call(queue);
+        // An error (no owner) carries its message as the argument.
+        return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toStringList()
+                                                          : QStringList();
     }
     QString owner() const { return client->interface()->serviceOwner(service).value(); }
     bool waitForOwner(const std::function<bool(const QString&)>& ok) {
@@ -156,8 +181,9 @@ protected:
 void expectError(const QDBusMessage& reply, const char* name, const QString& message = QString()) {
     EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << reply.errorName().toStdString();
     EXPECT_EQ(reply.errorName(), QLatin1String(name)) << reply.errorMessage().toStdString();
-    if (!message.isEmpty())
+    if (!message.isEmpty()) {
         EXPECT_EQ(reply.errorMessage(), message);
+    }
 }
 
 void expectDone(const QDBusMessage& reply) {
@@ -215,7 +241,7 @@ TEST_F(TimerBusTest, MethodsPropertiesAndRefusals) {
     ASSERT_EQ(running.size(), 1u) << "the store has the session when Start returns";
     const QVariantMap started = properties();
     EXPECT_EQ(started.value("Phase").toString(), "running");
-    EXPECT_EQ(started.value("SessionId").toLongLong(), running[0].value("id").toLongLong());
+    EXPECT_EQ(started.value("SessionId").toLongLong(), running[0].value(u"id").toLongLong());
     EXPECT_GE(started.value("StartTime").toLongLong(), before - 1000);
     EXPECT_EQ(started.value("EndTime").toLongLong() - started.value("StartTime").toLongLong(), 25 * 60000);
     ASSERT_TRUE(test::waitUntil([&] { return recorder.saw("Phase", "running"); }, 20000));
@@ -237,7 +263,7 @@ TEST_F(TimerBusTest, MethodsPropertiesAndRefusals) {
     expectDone(call("AddThought", {"  回邮件  "}));
     const SqlRows thoughts = rows("SELECT content FROM stray_thoughts ORDER BY id");
     ASSERT_EQ(thoughts.size(), 2u);
-    EXPECT_EQ(thoughts[1].value("content").toString(), "回邮件");
+    EXPECT_EQ(thoughts[1].value(u"content").toString(), "回邮件");
     EXPECT_EQ(properties().value("Phase").toString(), "running");
 
     // An empty reason is allowed, as in the windows; the session ends with the interruption.
@@ -245,8 +271,8 @@ TEST_F(TimerBusTest, MethodsPropertiesAndRefusals) {
     expectDone(call("Interrupt", {"external", ""}));
     const SqlRows logged = rows("SELECT type, note FROM interruptions");
     ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0].value("type").toString(), "external");
-    EXPECT_EQ(logged[0].value("note").toString(), "");
+    EXPECT_EQ(logged[0].value(u"type").toString(), "external");
+    EXPECT_EQ(logged[0].value(u"note").toString(), "");
     EXPECT_EQ(properties().value("Phase").toString(), "idle");
     ASSERT_TRUE(test::waitUntil([&] { return recorder.saw("Phase", "idle"); }, 20000));
     EXPECT_TRUE(recorder.saw("SessionId", qlonglong(0)));
@@ -266,9 +292,9 @@ TEST_F(TimerBusTest, EndingRulesFollowTheButtons) {
     expectDone(call("Complete"));
     SqlRows done = rows("SELECT completed, pet_xp_gained, overtime_seconds FROM pomodoro_sessions");
     ASSERT_EQ(done.size(), 1u);
-    EXPECT_EQ(done[0].value("completed").toInt(), 1);
-    EXPECT_EQ(done[0].value("pet_xp_gained").toDouble(), 30);
-    EXPECT_GE(done[0].value("overtime_seconds").toInt(), 299);
+    EXPECT_EQ(done[0].value(u"completed").toInt(), 1);
+    EXPECT_EQ(done[0].value(u"pet_xp_gained").toDouble(), 30);
+    EXPECT_GE(done[0].value(u"overtime_seconds").toInt(), 299);
     EXPECT_EQ(properties().value("TodayCompleted").toUInt(), 1u);
     ASSERT_TRUE(test::waitUntil([&] { return recorder.saw("TodayCompleted", 1u); }, 20000));
 
@@ -279,16 +305,16 @@ TEST_F(TimerBusTest, EndingRulesFollowTheButtons) {
     expectDone(call("FinishEarly"));
     done = rows("SELECT completed, pet_xp_gained FROM pomodoro_sessions ORDER BY id");
     ASSERT_EQ(done.size(), 2u);
-    EXPECT_EQ(done[1].value("completed").toInt(), 1);
-    EXPECT_EQ(done[1].value("pet_xp_gained").toDouble(), 15);
+    EXPECT_EQ(done[1].value(u"completed").toInt(), 1);
+    EXPECT_EQ(done[1].value(u"pet_xp_gained").toDouble(), 15);
 
     // Under 10 minutes: an internal interruption with the buttons' note.
     expectDone(call("Start"));
     expectDone(call("FinishEarly"));
     const SqlRows logged = rows("SELECT type, note FROM interruptions");
     ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0].value("type").toString(), "internal");
-    EXPECT_EQ(logged[0].value("note").toString(), "提前完成（未达奖励阈值）");
+    EXPECT_EQ(logged[0].value(u"type").toString(), "internal");
+    EXPECT_EQ(logged[0].value(u"note").toString(), "提前完成（未达奖励阈值）");
     EXPECT_EQ(properties().value("TodayCompleted").toUInt(), 2u);
 }
 
@@ -299,12 +325,7 @@ TEST_F(TimerBusTest, SecondCopyTakesOverTheName) {
     const QString firstOwner = owner();
     launch();
     // The second copy is on the bus and queued: the name's queue lists both.
-    QDBusMessage queue = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListQueuedOwners"));
-    queue << service;
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return client->call(queue).arguments().value(0).toStringList().size() == 2; }, 60000));
+    ASSERT_TRUE(test::waitUntil([&] { return queuedOwners().size() == 2; }, 60000));
     expectDone(call("Start"));
 
     first->terminate();
@@ -402,7 +423,8 @@ TEST_F(TimerBusTest, CtlExitStatusesAndOutput) {
     writeRunningSession(28);
     EXPECT_EQ(ctl({"finish-early"}).status, 1);
     r = ctl({"status"});
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^已超时 0[23]:[0-5][0-9]$")).match(r.out.trimmed()).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^已超时 0[23]:[0-5][0-9]$")).match(r.out.trimmed()).hasMatch())
         << r.out.toStdString();
     EXPECT_EQ(ctl({"complete"}).status, 0);
     EXPECT_EQ(ctl({"status", "--format", "{today_completed}"}).out.trimmed(), "1");
