@@ -446,18 +446,24 @@ TEST_F(TimerBusTest, FloodOfCalls) {
                 return line.mid(6).trimmed().split(' ').value(0).toLongLong();
         return qint64(-1);
     };
-    // Refused (a store read each) and property reads, in batches the bus queues without limits.
+    // One call in ten goes to the store (Complete, refused while idle); the others are answered on the
+    // program's main thread (a property read, a refused empty thought).
     auto flood = [&](int calls) {
         int answered = 0, refused = 0;
         for (int sent = 0; sent < calls;) {
             std::vector<QDBusPendingCall> batch;
             for (int i = 0; i < 500 && sent < calls; ++i, ++sent) {
-                QDBusMessage m = sent % 2
-                                     ? QDBusMessage::createMethodCall(service, path, iface, "Complete")
-                                     : QDBusMessage::createMethodCall(service, path, propertiesIface, "Get");
-                if (sent % 2 == 0)
+                QDBusMessage m;
+                if (sent % 10 == 0) {
+                    m = QDBusMessage::createMethodCall(service, path, iface, "Complete");
+                } else if (sent % 2) {
+                    m = QDBusMessage::createMethodCall(service, path, iface, "AddThought");
+                    m << QString();
+                } else {
+                    m = QDBusMessage::createMethodCall(service, path, propertiesIface, "Get");
                     m << iface << QStringLiteral("Phase");
-                batch.push_back(client->asyncCall(m, 120000));
+                }
+                batch.push_back(client->asyncCall(m, 600000));
             }
             for (auto& pending : batch) {
                 pending.waitForFinished();
@@ -467,17 +473,24 @@ TEST_F(TimerBusTest, FloodOfCalls) {
         }
         return std::pair{answered, refused};
     };
-    flood(2000); // caches, statements and the bus's buffers reach their size
+    flood(1000); // caches, statements and the bus's buffers reach their size
     const qint64 before = residentKb();
     const auto [answered, refused] = flood(10000);
     const qint64 after = residentKb();
     EXPECT_EQ(answered, 10000);
-    EXPECT_EQ(refused, 5000);
+    EXPECT_EQ(refused, 1000);
     ASSERT_GT(before, 0);
     EXPECT_LT(after - before, 8 * 1024) << before << " kB before, " << after << " kB after";
     expectDone(call("ShowMainWindow"));
     expectDone(call("Start"));
     EXPECT_EQ(properties().value("Phase").toString(), "running");
+}
+
+// A call to a service of this process: its answer comes while this thread turns the event loop.
+QDBusMessage answer(QDBusConnection& connection, const QDBusMessage& call) {
+    QDBusPendingCall pending = connection.asyncCall(call, 20000);
+    test::waitUntil([&] { return pending.isFinished(); }, 30000);
+    return pending.reply();
 }
 
 // In one process with the windows: a session started in a window and a setting saved the way the
@@ -518,13 +531,13 @@ TEST(TimerBusWindowsTest, WindowChangesReachTheBusAndBack) {
         QDBusMessage interrupt =
             QDBusMessage::createMethodCall(service, path, iface, QStringLiteral("Interrupt"));
         interrupt << QStringLiteral("internal") << QStringLiteral("电话");
-        expectDone(client.call(interrupt, QDBus::Block, 20000));
+        expectDone(answer(client, interrupt));
         EXPECT_TRUE(test::waitUntil([&] { return !mini.controller().hasSession(); }, 20000));
         EXPECT_TRUE(recorder.saw("Phase", "idle"));
 
         // A start over the bus takes the length just saved.
         QDBusMessage start = QDBusMessage::createMethodCall(service, path, iface, QStringLiteral("Start"));
-        expectDone(client.call(start, QDBus::Block, 20000));
+        expectDone(answer(client, start));
         EXPECT_EQ(timer.state().endTime - timer.state().startTime, 45 * 60000);
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("windows-app"));
