@@ -14,15 +14,16 @@
 namespace rz {
 
 // Tells the UI thread that an operation of any window (or of the bus interface) wrote to the store, so
-// that a reader outside the windows' change notice (the session-bus interface) can refresh. Reads and
-// operations that changed no row send nothing.
+// that a reader outside the windows' change notice (the session-bus interface) can refresh. Operations
+// that changed no row send nothing; since the store's initialisation stamps "initialized_at" before
+// every operation, most do, so a reader ignores the writes of its own DataAccess (`source`, its id()).
 class StoreWrites final : public QObject {
     Q_OBJECT
 public:
     static StoreWrites& instance();
 
 Q_SIGNALS:
-    void written();
+    void written(quintptr source);
 };
 
 // How pages reach the domain: one per window, with that window's own store. An operation runs on the SQL
@@ -44,6 +45,8 @@ public:
     template <class Op> auto runSync(Op op) -> std::invoke_result_t<Op&, DomainContext&>;
 
     const Clock& clock() const { return m_clock; }
+    // Names this DataAccess in StoreWrites::written.
+    quintptr id() const { return reinterpret_cast<quintptr>(m_state.get()); }
     SqlService& sql() { return m_sql; }
 
     // The per-window store and context; touched on the SQL thread only.
@@ -82,8 +85,12 @@ void DataAccess::run(QObject* receiver, Op op, Done done, std::function<void(con
             qint64 before = state.changeCount();
             ~WriteWatch() {
                 if (state.changeCount() != before)
-                    QMetaObject::invokeMethod(&StoreWrites::instance(), &StoreWrites::written,
-                                              Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        &StoreWrites::instance(),
+                        [source = reinterpret_cast<quintptr>(&state)] {
+                            Q_EMIT StoreWrites::instance().written(source);
+                        },
+                        Qt::QueuedConnection);
             }
         } watch{*state};
         try {

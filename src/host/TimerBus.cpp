@@ -130,7 +130,11 @@ TimerBusService::TimerBusService(Shell& shell, SqlService& sql, const QString& d
     new TimerBusAdaptor(this, *this);
     // The windows' notice, and every write to the store (settings and pet choices send no notice).
     m_changes = new ChangeBroadcast([this] { reload(); }, this);
-    connect(&StoreWrites::instance(), &StoreWrites::written, this, &TimerBusService::reload);
+    connect(&StoreWrites::instance(), &StoreWrites::written, this, [this](quintptr source) {
+        // Its own reads stamp the store too; reloading on them would never end.
+        if (source != m_access->id())
+            reload();
+    });
     for (QTimer* t : {&m_phaseTimer, &m_midnightTimer}) {
         t->setSingleShot(true);
         // A coarse timer may fire early by a twentieth of its interval: hours before midnight.
