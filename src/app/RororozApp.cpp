@@ -5,6 +5,7 @@
 #include "core/Random.h"
 #include "host/AppHost.h"
 #include "host/DesktopNotifier.h"
+#include "host/TimerBus.h"
 #include "host/UpdaterHostService.h"
 #include "ui/common/AppContext.h"
 #include "ui/common/RingTone.h"
@@ -45,6 +46,12 @@ int runRororoz(int& argc, char** argv, const std::function<void(QWidget&)>& onMa
             setOverdueNotice(overdueNotice.get());
             QObject::connect(notifier, &QObject::destroyed, [] { setOverdueNotice(nullptr); });
             auto* window = new MainWindow(*context);
+            // The timer on the session bus, for panels, scripts and key bindings; it goes with the main
+            // window, before the SQL service it uses.
+            auto* timerBus = new TimerBusService(h.shell(), h.sql(), h.databaseUrl(), SystemClock::instance(),
+                                                 random, QDBusConnection::sessionBus(), window);
+            // Offered once the event loop runs, when the main window exists to be shown.
+            QMetaObject::invokeMethod(timerBus, &TimerBusService::publish, Qt::QueuedConnection);
             if (onMainWindow)
                 onMainWindow(*window);
             return window;

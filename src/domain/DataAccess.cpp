@@ -2,6 +2,8 @@
 
 #include "persistence/SqliteStore.h"
 
+#include <sqlite3.h>
+
 namespace rz {
 
 DomainContext& DataAccess::State::get() {
@@ -10,6 +12,23 @@ DomainContext& DataAccess::State::get() {
         context.emplace(DomainContext{*store, clock, random});
     }
     return *context;
+}
+
+qint64 DataAccess::State::changeCount() const {
+    const Database* db = sql.opened(url);
+    return db && db->handle() ? sqlite3_total_changes64(db->handle()) : -1;
+}
+
+StoreWrites& StoreWrites::instance() {
+    // Lives on the application's thread, wherever it is first asked for, so that its signal is
+    // delivered there.
+    static StoreWrites* writes = [] {
+        auto* made = new StoreWrites;
+        if (auto* app = QCoreApplication::instance())
+            made->moveToThread(app->thread());
+        return made;
+    }();
+    return *writes;
 }
 
 DataAccess::DataAccess(SqlService& sql, QString databaseUrl, const Clock& clock, Random& random,

@@ -13,6 +13,19 @@
 
 namespace rz {
 
+// Tells the UI thread that an operation of any window (or of the bus interface) wrote to the store, so
+// that a reader outside the windows' change notice (the session-bus interface) can refresh. Operations
+// that changed no row send nothing; since the store's initialisation stamps "initialized_at" before
+// every operation, most do, so a reader ignores the writes of its own DataAccess (`source`, its id()).
+class StoreWrites final : public QObject {
+    Q_OBJECT
+public:
+    static StoreWrites& instance();
+
+Q_SIGNALS:
+    void written(quintptr source);
+};
+
 // How pages reach the domain: one per window, with that window's own store. An operation runs on the SQL
 // service's thread; its result or its error text comes back on the UI thread to the receiver, in request
 // order. A receiver that has been destroyed meanwhile (a closed page) gets nothing.
@@ -32,6 +45,8 @@ public:
     template <class Op> auto runSync(Op op) -> std::invoke_result_t<Op&, DomainContext&>;
 
     const Clock& clock() const { return m_clock; }
+    // Names this DataAccess in StoreWrites::written.
+    quintptr id() const { return reinterpret_cast<quintptr>(m_state.get()); }
     SqlService& sql() { return m_sql; }
 
     // The per-window store and context; touched on the SQL thread only.
@@ -43,6 +58,8 @@ public:
         std::unique_ptr<DataStore> store;
         std::optional<DomainContext> context;
         DomainContext& get();
+        // Rows changed so far on the database's connection, or -1 when it is not open.
+        qint64 changeCount() const;
     };
 
 private:
@@ -62,6 +79,20 @@ void DataAccess::run(QObject* receiver, Op op, Done done, std::function<void(con
     };
     m_sql.post([state = m_state, target, op = std::move(op), done = std::move(done),
                 failed = std::move(failed), deliver]() mutable {
+        // A write is announced once the operation has ended, whether it succeeded or not.
+        struct WriteWatch {
+            State& state;
+            qint64 before = state.changeCount();
+            ~WriteWatch() {
+                if (state.changeCount() != before)
+                    QMetaObject::invokeMethod(
+                        &StoreWrites::instance(),
+                        [source = reinterpret_cast<quintptr>(&state)] {
+                            Q_EMIT StoreWrites::instance().written(source);
+                        },
+                        Qt::QueuedConnection);
+            }
+        } watch{*state};
         try {
             if constexpr (std::is_void_v<R>) {
                 op(state->get());

@@ -150,6 +150,11 @@ bool SqlService::checkedAtOpen(const QString& url) const {
     return it != m_open.end() && it->second.checked;
 }
 
+const Database* SqlService::opened(const QString& url) const {
+    const auto it = m_open.find(url);
+    return it != m_open.end() ? &it->second.db : nullptr;
+}
+
 void SqlService::closeOne(std::map<QString, OpenDatabase>::iterator it) {
     // A connection that met a damaged page leaves no stamp: the next open checks the whole file.
     const bool sound = !it->second.db.sawDamage();

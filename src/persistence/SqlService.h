@@ -52,6 +52,8 @@ public:
     // Whether the open of the URL's database checked the file page by page (SQL thread only; false when
     // it is not open).
     bool checkedAtOpen(const QString& url) const;
+    // The URL's database when it is open, without opening it (SQL thread only).
+    const Database* opened(const QString& url) const;
 
     // The file a URL names, or an error for a URL that is not "sqlite:" followed by a plain file name.
     QString pathForUrl(const QString& url) const;

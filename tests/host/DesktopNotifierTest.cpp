@@ -1,6 +1,7 @@
 #include "host/DesktopNotifier.h"
 
 #include "host/AppHost.h"
+#include "support/PrivateBus.h"
 #include "support/TestSupport.h"
 #include "ui/common/AppContext.h"
 #include "ui/common/RingTone.h"
@@ -9,10 +10,8 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 using namespace rz;
@@ -40,34 +39,11 @@ public Q_SLOTS:
     QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
 };
 
-// A private session bus of its own, so the test never reaches the desktop's real service.
-class PrivateBus {
-public:
-    PrivateBus() {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
-            return;
-        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                QStringLiteral("--print-address=1")});
-        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(20000)) {
-        }
-        address = QString::fromUtf8(m_daemon.readLine().trimmed());
-    }
-    ~PrivateBus() {
-        m_daemon.terminate();
-        m_daemon.waitForFinished(5000);
-    }
-    QString address;
-
-private:
-    QProcess m_daemon;
-};
-
 int busCount = 0;
 
 class DesktopNotifierTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { bus = std::make_unique<PrivateBus>(); }
+    static void SetUpTestSuite() { bus = std::make_unique<test::PrivateBus>(); }
     static void TearDownTestSuite() { bus.reset(); }
 
     void SetUp() override {
@@ -104,7 +80,7 @@ protected:
         return test::waitUntil([&] { return fake.calls.size() == n; }, 20000);
     }
 
-    static inline std::unique_ptr<PrivateBus> bus;
+    static inline std::unique_ptr<test::PrivateBus> bus;
     FakeNotifications fake;
     std::optional<QDBusConnection> appBus, serviceBus;
     test::TempDir dir;
