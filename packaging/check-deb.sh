@@ -24,7 +24,7 @@ deb=$(ls "$work"/out/rororoz_*_*.deb)
 echo "built $(basename "$deb")"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for f in ./usr/bin/rororoz ./usr/bin/rororoz-export \
+for f in ./usr/bin/rororoz ./usr/bin/rororoz-export ./usr/bin/rororoz-ctl ./usr/share/dbus-1/services/com.zazazuv.app.service \
   ./usr/share/applications/com.zazazuv.app.desktop ./usr/share/metainfo/com.zazazuv.app.metainfo.xml \
   ./usr/share/icons/hicolor/32x32/apps/com.zazazuv.app.png \
   ./usr/share/icons/hicolor/128x128/apps/com.zazazuv.app.png \
