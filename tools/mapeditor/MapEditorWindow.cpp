@@ -230,6 +230,9 @@ void MapEditorWindow::refreshControls() {
     const bool painting = m_mode == Mode::Paint;
     m_drawBtn->setEnabled(!painting);
     m_eraseBtn->setEnabled(painting);
+    // The current mode's button is the disabled one; a screen reader says why.
+    m_drawBtn->setAccessibleDescription(painting ? QStringLiteral("当前模式") : QString());
+    m_eraseBtn->setAccessibleDescription(painting ? QString() : QStringLiteral("当前模式"));
     setStatus(QStringLiteral("模式: %1 | 缩放: %2")
                   .arg(painting ? QStringLiteral("绘制") : QStringLiteral("擦除"))
                   .arg(m_canvas->zoom(), 0, 'f', 1));
