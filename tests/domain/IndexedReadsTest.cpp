@@ -7,6 +7,7 @@
 #include "domain/Statistics.h"
 #include "domain/ThoughtInbox.h"
 #include "domain/ThoughtInboxInternal.h"
+#include "domain/YearRecords.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -92,6 +93,7 @@ TEST_F(IndexedReadsTest, EveryFigureReadsItsRangeThroughAnIndex) {
         {"listDailyRecords", [](DomainContext& c) { listDailyRecords(c, 7); }},
         {"loadDataCenterStats", [](DomainContext& c) { loadDataCenterStats(c, 7); }},
         {"countTotalPomodoros", [](DomainContext& c) { countTotalPomodoros(c); }},
+        {"loadYearCounts", [](DomainContext& c) { loadYearCounts(c, 0); }},
     };
     for (const auto& [name, figure] : figures) {
         StatementTrace trace(db);
@@ -103,12 +105,18 @@ TEST_F(IndexedReadsTest, EveryFigureReadsItsRangeThroughAnIndex) {
             ++checked;
             for (const std::string& line : queryPlan(db, sql)) {
                 // A search reads a range of a key or an index; a scan reads all of a table or an index.
-                // Only two scans are allowed: of the index of running sessions (normally one entry or
-                // none), and, for the total count alone, of the index of completed sessions.
+                // Only these scans are allowed: of the index of running sessions (normally one entry or
+                // none), and of the index of completed sessions for the total count and for the earliest
+                // completed start.
                 if (!line.starts_with("SCAN ") || line == "SCAN CONSTANT ROW" ||
                     line == "SCAN pomodoro_sessions USING INDEX rz_idx_sessions_running")
                     continue;
-                EXPECT_TRUE(sql == totalCountSql && line == totalCountPlan)
+                // The year page's first year: the completed index read in start order, stopping at its
+                // first readable entry.
+                const bool earliestStart = sql.ends_with("ORDER BY start_time ASC LIMIT 1") &&
+                                           line == "SCAN pomodoro_sessions USING COVERING INDEX "
+                                                   "rz_idx_sessions_completed_start";
+                EXPECT_TRUE((sql == totalCountSql && line == totalCountPlan) || earliestStart)
                     << name << " reads a whole table or index: " << sql << "\n  plan: " << line;
             }
         }
