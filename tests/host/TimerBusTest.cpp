@@ -534,7 +534,8 @@ TEST(TimerBusWindowsTest, WindowChangesReachTheBusAndBack) {
         interrupt << QStringLiteral("internal") << QStringLiteral("电话");
         expectDone(answer(client, interrupt));
         EXPECT_TRUE(test::waitUntil([&] { return !mini.controller().hasSession(); }, 20000));
-        EXPECT_TRUE(recorder.saw("Phase", "idle"));
+        // The signal travels on the client's own connection: it may come after the window's notice.
+        EXPECT_TRUE(test::waitUntil([&] { return recorder.saw("Phase", "idle"); }, 20000));
 
         // A start over the bus takes the length just saved.
         QDBusMessage start = QDBusMessage::createMethodCall(service, path, iface, QStringLiteral("Start"));
