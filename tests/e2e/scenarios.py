@@ -174,9 +174,13 @@ def scenario_keyboard():
     wait_db("SELECT COUNT(*) FROM pomodoro_sessions WHERE end_time IS NULL", 1, "Enter to start a session")
     field = find(win, "text", "添加杂念...")
     atspi_focus(field)
-    keyboard.type("买牛奶")
+    # Plain letters: xdotool types other characters by remapping a key for a moment, which a loaded
+    # machine can read after the remapping is gone.
+    keyboard.type("buy milk")
+    wait_for(lambda: text_of(field) == "buy milk", "the typed thought in the field")
     keyboard.key("Return")  # Enter in the field adds nothing
     send = find(win, "push button", "发送杂念")
+    wait_for(lambda: has_state(send, pyatspi.STATE_ENABLED), "the send button enabled by the text")
     atspi_focus(send)
     keyboard.key("Return")
     wait_db("SELECT COUNT(*) FROM stray_thoughts", 1, "Enter on the send button to add the thought")
