@@ -240,13 +240,9 @@ def scenario_mini():
 
 
 def _mini(app):
-    for frame in find_all(app.root, "frame"):
-        if frame.name != "Rororoz" and find_all(frame, "push button", "关闭小窗"):
-            return frame
-    for frame in find_all(app.root, "window") + find_all(app.root, "frame"):
-        if find_all(frame, "push button", "关闭小窗"):
-            return frame
-    return None
+    """The mini window while it shows (it carries a name of its own beside the main window's)."""
+    found = find_all(app.root, "frame", "Rororoz 小窗")
+    return found[0] if found else None
 
 
 # --- review and data center on a seeded history ----------------------------------------------------
