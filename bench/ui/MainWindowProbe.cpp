@@ -20,7 +20,7 @@
 #include "domain/FocusSessions.h"
 #include "domain/PetGrowth.h"
 #include "habitat/scene/HabitatView.h"
-#include "ui/common/RingTone.h"
+#include "media/RingTone.h"
 #include "ui/common/Theme.h"
 #include "ui/habitat/HabitatController.h"
 #include "ui/habitat/HabitatPage.h"

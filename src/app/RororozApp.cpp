@@ -8,7 +8,7 @@
 #include "host/TimerBus.h"
 #include "host/UpdaterHostService.h"
 #include "ui/common/AppContext.h"
-#include "ui/common/RingTone.h"
+#include "media/RingTone.h"
 #include "ui/common/Theme.h"
 #include "ui/mini/MiniTimerWindow.h"
 #include "ui/shell/MainWindow.h"

@@ -2,7 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "host/HostService.h"
-#include "host/shell/HostShell.h"
+#include "host/HostShell.h"
 
 #include <QObject>
 #include <QString>

@@ -11,7 +11,7 @@
 #include "domain/ThoughtInbox.h"
 #include "host/AppIcon.h"
 #include "host/Tray.h"
-#include "host/shell/MiniWindow.h"
+#include "shell/MiniWindow.h"
 #include "persistence/UserSettings.h"
 
 #include <QDBusConnectionInterface>

@@ -3,8 +3,8 @@
 #include "core/AppPaths.h"
 #include "core/Log.h"
 #include "host/AppIcon.h"
-#include "host/shell/MiniWindow.h"
-#include "host/shell/Shell.h"
+#include "shell/MiniWindow.h"
+#include "shell/Shell.h"
 
 #include <QCursor>
 #include <QMenu>

@@ -1,7 +1,7 @@
 // The sound module's one entry: the ring tone through Qt Multimedia, loaded by the program once a
 // window is up, so the media backend is not part of the start-up.
 #include "core/Log.h"
-#include "ui/common/RingTone.h"
+#include "media/RingTone.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>

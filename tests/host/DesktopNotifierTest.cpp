@@ -4,7 +4,7 @@
 #include "support/PrivateBus.h"
 #include "support/TestSupport.h"
 #include "ui/common/AppContext.h"
-#include "ui/common/RingTone.h"
+#include "media/RingTone.h"
 #include "ui/timer/OverdueNotice.h"
 
 #include <QApplication>

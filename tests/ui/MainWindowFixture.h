@@ -7,7 +7,7 @@
 #include "domain/PetGrowth.h"
 #include "domain/ThoughtInbox.h"
 #include "ui/common/ModalOverlay.h"
-#include "ui/common/RingTone.h"
+#include "media/RingTone.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/timer/RingBlock.h"
 #include "ui/timer/TimerController.h"

@@ -5,7 +5,7 @@
 
 #include "core/AppPaths.h"
 #include "domain/PetGrowth.h"
-#include "ui/common/RingTone.h"
+#include "media/RingTone.h"
 #include "habitat/scene/HabitatScene.h"
 #include "habitat/scene/HabitatView.h"
 #include "habitat/scene/SceneItems.h"

@@ -4,7 +4,7 @@
 
 #include "domain/FocusSessions.h"
 #include "domain/ThoughtInbox.h"
-#include "ui/common/RingTone.h"
+#include "media/RingTone.h"
 #include "ui/mini/MiniTimerController.h"
 #include "ui/mini/MiniTimerWindow.h"
 

@@ -3,7 +3,7 @@
 
 #include "SnapshotEnv.h"
 
-#include "ui/common/RingTone.h"
+#include "media/RingTone.h"
 #include "ui/common/ModalOverlay.h"
 #include "ui/settings/DurationDialog.h"
 #include "ui/settings/SettingsPage.h"

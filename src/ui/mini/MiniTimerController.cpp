@@ -6,7 +6,7 @@
 #include "domain/DataAccess.h"
 #include "domain/PetGrowth.h"
 #include "domain/ThoughtInbox.h"
-#include "host/shell/Shell.h"
+#include "shell/Shell.h"
 
 #include <QPointer>
 #include <QTimer>

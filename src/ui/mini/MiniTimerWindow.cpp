@@ -2,7 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "domain/DataAccess.h"
-#include "host/shell/Shell.h"
+#include "shell/Shell.h"
 #include "ui/common/Accessibility.h"
 #include "ui/common/FocusCycle.h"
 #include "ui/common/FrameClock.h"

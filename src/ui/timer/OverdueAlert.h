@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/RingTone.h"
+#include "media/RingTone.h"
 
 #include <QString>
 #include <mutex>

@@ -1,8 +1,8 @@
-#include "host/shell/MiniWindow.h"
+#include "shell/MiniWindow.h"
 
 #include "core/AppPaths.h"
 #include "core/Log.h"
-#include "host/shell/Shell.h"
+#include "shell/Shell.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "host/shell/HostShell.h"
+#include "host/HostShell.h"
 
 #include "core/Log.h"
 #include "host/CloseRule.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/shell/Shell.h"
+#include "shell/Shell.h"
 
 #include <QObject>
 #include <QPointer>
