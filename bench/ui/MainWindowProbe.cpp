@@ -14,7 +14,7 @@
 // Prints "first-paint <realtime ns>" after the window's first paint; runs until killed.
 
 #include "FirstPaint.h"
-#include "support/WindowWorld.h"
+#include "testkit/WindowWorld.h"
 
 #include "core/AppPaths.h"
 #include "domain/FocusSessions.h"

@@ -6,7 +6,7 @@
 //   rororoz-bench-page-switch [RUNS]
 
 #include "FiveYearHistory.h"
-#include "support/WindowWorld.h"
+#include "testkit/WindowWorld.h"
 
 #include "domain/PetGrowth.h"
 #include "persistence/SqliteStore.h"

@@ -8,7 +8,7 @@
 #include "persistence/UserSettings.h"
 #include "support/PrivateBus.h"
 #include "support/TestSupport.h"
-#include "support/WindowWorld.h"
+#include "testkit/WindowWorld.h"
 #include "ui/mini/MiniTimerController.h"
 #include "ui/mini/MiniTimerWindow.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/TestSupport.h"
-#include "support/WindowWorld.h"
+#include "testkit/WindowWorld.h"
 
 #include "domain/FocusSessions.h"
 #include "domain/PetGrowth.h"

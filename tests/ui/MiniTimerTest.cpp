@@ -10,7 +10,7 @@
 #include "shell/MiniWindow.h"
 #include "persistence/SqlService.h"
 #include "persistence/UserSettings.h"
-#include "support/FakeShell.h"
+#include "testkit/FakeShell.h"
 #include "support/TestSupport.h"
 #include "ui/common/AppContext.h"
 #include "ui/mini/MiniTimerController.h"

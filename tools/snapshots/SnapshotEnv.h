@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/WindowWorld.h"
+#include "testkit/WindowWorld.h"
 
 #include <QSize>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/FakeShell.h"
+#include "testkit/FakeShell.h"
 
 #include "core/Clock.h"
 #include "core/Random.h"

@@ -1,4 +1,4 @@
-#include "support/WindowWorld.h"
+#include "testkit/WindowWorld.h"
 
 #include "core/AppPaths.h"
 #include "persistence/Migrations.h"

@@ -1,4 +1,4 @@
-#include "support/FakeShell.h"
+#include "testkit/FakeShell.h"
 
 namespace rz::test {
 
