@@ -1,6 +1,6 @@
 // rororoz-ctl's command line (the input's NUL-separated pieces as arguments) and its --format template
 // (the whole input), rendered for each phase.
-#include "CtlCore.h"
+#include "ctl/CtlCore.h"
 #include "FuzzSupport.h"
 
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 // rororoz-ctl: the timer of a running Rororoz for scripts, panels and key bindings, over the session bus.
-#include "CtlBus.h"
-#include "CtlCore.h"
+#include "ctl/CtlBus.h"
+#include "ctl/CtlCore.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // only writes that database, for measuring the rororoz-export program as a whole process.
 
 #include "FiveYearHistory.h"
-#include "HistoryExport.h"
+#include "export/HistoryExport.h"
 
 #include "persistence/Migrations.h"
 

@@ -1,4 +1,4 @@
-#include "CtlCore.h"
+#include "ctl/CtlCore.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

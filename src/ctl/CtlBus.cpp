@@ -1,4 +1,4 @@
-#include "CtlBus.h"
+#include "ctl/CtlBus.h"
 
 #include "core/TimerBusNames.h"
 

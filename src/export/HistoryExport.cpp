@@ -1,4 +1,4 @@
-#include "HistoryExport.h"
+#include "export/HistoryExport.h"
 
 #include "core/Instant.h"
 #include "persistence/Database.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CtlCore.h"
+#include "ctl/CtlCore.h"
 
 #include <QDBusConnection>
 #include <QObject>

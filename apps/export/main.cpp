@@ -1,7 +1,7 @@
 // rororoz-export: writes the focus history of a Rororoz database as CSV files or one JSON document.
 // The database is only read, so it can run while the application does.
 
-#include "HistoryExport.h"
+#include "export/HistoryExport.h"
 
 #include "core/AppPaths.h"
 #include "core/Clock.h"
