@@ -2,6 +2,7 @@
 
 #include "core/Instant.h"
 #include "persistence/Database.h"
+#include "persistence/History.h"
 #include "persistence/Migrations.h"
 
 #include <QDir>
@@ -15,101 +16,52 @@ namespace rz {
 
 namespace {
 
-enum class Kind { Text, Number, Flag };
-
-struct Column {
-    const char* name;
-    Kind kind;
+// One kind of record as it is written: the file it goes to (and the JSON member), its rows as the
+// table's columns, and the instant whose local date is written after it (none for reviews, which are
+// dated already, and pets).
+struct Kind {
+    const char* key;
+    const char* datedBy;
+    std::vector<Fields> rows;
+    std::vector<const char*> columns; // the table's, from the persistence layer's records
 };
 
-// One kind of record: its table, the file it goes to, its columns in output order and the instant
-// whose local date is written after it (none for reviews, which are dated already, and pets).
-struct Table {
-    const char* table;
-    const char* key; // file name without extension, and the JSON member
-    const char* order;
-    std::vector<Column> columns;
-    const char* datedBy = nullptr;
-};
+template <class Record>
+Kind kindOf(const char* key, const char* datedBy, const std::vector<Record>& records) {
+    Kind kind{key, datedBy, {}, {}};
+    for (const Field& f : fieldsOf(Record{}))
+        kind.columns.push_back(f.column);
+    kind.rows.reserve(records.size());
+    for (const Record& r : records)
+        kind.rows.push_back(fieldsOf(r));
+    return kind;
+}
 
-const std::vector<Table>& tables() {
-    static const std::vector<Table> list = {
-        {"pomodoro_sessions",
-         "sessions",
-         "start_time, id",
-         {{"id", Kind::Number},
-          {"start_time", Kind::Text},
-          {"end_time", Kind::Text},
-          {"duration_minutes", Kind::Number},
-          {"completed", Kind::Flag},
-          {"pet_xp_gained", Kind::Number},
-          {"overtime_seconds", Kind::Number}},
-         "start_time"},
-        {"interruptions",
-         "interruptions",
-         "timestamp, id",
-         {{"id", Kind::Number},
-          {"session_id", Kind::Number},
-          {"type", Kind::Text},
-          {"note", Kind::Text},
-          {"timestamp", Kind::Text}},
-         "timestamp"},
-        {"stray_thoughts",
-         "stray_thoughts",
-         "timestamp, id",
-         {{"id", Kind::Number},
-          {"session_id", Kind::Number},
-          {"content", Kind::Text},
-          {"timestamp", Kind::Text},
-          {"completed", Kind::Flag},
-          {"sort_order", Kind::Number}},
-         "timestamp"},
-        {"reflections",
-         "reviews",
-         "date",
-         {{"date", Kind::Text},
-          {"content", Kind::Text},
-          {"is_first_submission", Kind::Flag},
-          {"submitted_at", Kind::Text},
-          {"updated_at", Kind::Text}}},
-        {"pets",
-         "pets",
-         "id",
-         {{"id", Kind::Number},
-          {"name", Kind::Text},
-          {"key", Kind::Text},
-          {"element", Kind::Text},
-          {"stage", Kind::Text},
-          {"exp", Kind::Number},
-          {"level", Kind::Number},
-          {"created_at", Kind::Text},
-          {"spawn_x", Kind::Number},
-          {"spawn_y", Kind::Number},
-          {"is_unlocked", Kind::Flag},
-          {"description", Kind::Text}}},
-    };
-    return list;
+std::vector<Kind> kindsOf(const History& h) {
+    std::vector<Kind> kinds;
+    kinds.push_back(kindOf("sessions", "start_time", h.sessions));
+    kinds.push_back(kindOf("interruptions", "timestamp", h.interruptions));
+    kinds.push_back(kindOf("stray_thoughts", "timestamp", h.thoughts));
+    kinds.push_back(kindOf("reviews", nullptr, h.reviews));
+    kinds.push_back(kindOf("pets", nullptr, h.pets));
+    return kinds;
 }
 
 constexpr const char* localDateColumn = "local_date";
 
-// The output columns of a table: its own, with the local date right after the instant it comes from.
-std::vector<const char*> headerOf(const Table& t) {
+bool isDatedBy(const Kind& k, const char* column) {
+    return k.datedBy && qstrcmp(column, k.datedBy) == 0;
+}
+
+// The output columns of a kind: its table's, with the local date right after the instant it comes from.
+std::vector<const char*> headerOf(const Kind& k) {
     std::vector<const char*> names;
-    for (const Column& c : t.columns) {
-        names.push_back(c.name);
-        if (t.datedBy && qstrcmp(c.name, t.datedBy) == 0)
+    for (const char* column : k.columns) {
+        names.push_back(column);
+        if (isDatedBy(k, column))
             names.push_back(localDateColumn);
     }
     return names;
-}
-
-QString selectOf(const Table& t) {
-    QStringList names;
-    for (const Column& c : t.columns)
-        names << QString::fromLatin1(c.name);
-    return QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-        .arg(names.join(QStringLiteral(", ")), QLatin1String(t.table), QLatin1String(t.order));
 }
 
 // The local date of a stored instant, or nothing when the text is not one.
@@ -122,14 +74,14 @@ QVariant localDateOf(const QVariant& instant, const QTimeZone& zone) {
     return localDateKeyOf(*ms, zone);
 }
 
-// A row in output order: each stored value as read, plus the local date.
-std::vector<QVariant> outputRow(const Table& t, const SqlRow& row, const QTimeZone& zone) {
+// A row in output order: each value, plus the local date.
+std::vector<QVariant> outputRow(const Kind& k, const Fields& row, const QTimeZone& zone) {
     std::vector<QVariant> values;
-    values.reserve(t.columns.size() + 1);
-    for (std::size_t i = 0; i < t.columns.size(); ++i) {
-        values.push_back(row.cells()[i].second);
-        if (t.datedBy && qstrcmp(t.columns[i].name, t.datedBy) == 0)
-            values.push_back(localDateOf(values.back(), zone));
+    values.reserve(row.size() + 1);
+    for (const Field& f : row) {
+        values.push_back(f.value);
+        if (isDatedBy(k, f.column))
+            values.push_back(localDateOf(f.value, zone));
     }
     return values;
 }
@@ -142,6 +94,8 @@ QByteArray csvText(const QVariant& v) {
     if (isNull(v))
         return {};
     switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? "1" : "0";
     case QMetaType::LongLong:
         return QByteArray::number(v.toLongLong());
     case QMetaType::Double:
@@ -153,37 +107,28 @@ QByteArray csvText(const QVariant& v) {
     }
 }
 
-nlohmann::ordered_json jsonValue(const QVariant& v, Kind kind) {
+nlohmann::ordered_json jsonValue(const QVariant& v) {
     if (isNull(v))
         return nullptr;
     switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
     case QMetaType::LongLong:
-        if (kind == Kind::Flag && (v.toLongLong() == 0 || v.toLongLong() == 1))
-            return v.toLongLong() == 1;
         return v.toLongLong();
     case QMetaType::Double:
         return v.toDouble();
-    case QMetaType::QByteArray:
-        return v.toByteArray().toBase64().toStdString();
     default:
         return v.toString().toStdString();
     }
 }
 
-Kind kindOf(const Table& t, const char* name) {
-    for (const Column& c : t.columns)
-        if (qstrcmp(c.name, name) == 0)
-            return c.kind;
-    return Kind::Text;
-}
-
-void appendCsv(QByteArray& out, const Table& t, const SqlRows& rows, const QTimeZone& zone) {
-    const auto header = headerOf(t);
+void appendCsv(QByteArray& out, const Kind& k, const QTimeZone& zone) {
+    const auto header = headerOf(k);
     for (std::size_t i = 0; i < header.size(); ++i)
         out += (i ? "," : "") + QByteArray(header[i]);
     out += "\r\n";
-    for (const SqlRow& row : rows) {
-        const auto values = outputRow(t, row, zone);
+    for (const Fields& row : k.rows) {
+        const auto values = outputRow(k, row, zone);
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i)
                 out += ',';
@@ -193,18 +138,15 @@ void appendCsv(QByteArray& out, const Table& t, const SqlRows& rows, const QTime
     }
 }
 
-void appendJson(QByteArray& out, const Table& t, const SqlRows& rows, const QTimeZone& zone) {
-    const auto header = headerOf(t);
-    std::vector<Kind> kinds;
-    for (const char* name : header)
-        kinds.push_back(kindOf(t, name));
-    out += "  \"" + QByteArray(t.key) + "\": [";
+void appendJson(QByteArray& out, const Kind& k, const QTimeZone& zone) {
+    const auto header = headerOf(k);
+    out += "  \"" + QByteArray(k.key) + "\": [";
     bool first = true;
-    for (const SqlRow& row : rows) {
-        const auto values = outputRow(t, row, zone);
+    for (const Fields& row : k.rows) {
+        const auto values = outputRow(k, row, zone);
         nlohmann::ordered_json record = nlohmann::ordered_json::object();
         for (std::size_t i = 0; i < values.size(); ++i)
-            record[header[i]] = jsonValue(values[i], kinds[i]);
+            record[header[i]] = jsonValue(values[i]);
         out += first ? "\n    " : ",\n    ";
         out += QByteArray::fromStdString(record.dump());
         first = false;
@@ -244,18 +186,12 @@ Database openDatabase(const QString& path) {
     return db;
 }
 
-std::vector<SqlRows> readAll(Database& db, const QString& path) {
-    std::vector<SqlRows> all;
+History readAll(Database& db, const QString& path) {
     try {
-        // One read transaction: every table as of the same moment, even while the app writes.
-        db.execute(QStringLiteral("BEGIN"));
-        for (const Table& t : tables())
-            all.push_back(db.select(selectOf(t)));
-        db.execute(QStringLiteral("COMMIT"));
+        return readHistory(db);
     } catch (const SqlError& e) {
         throw ExportError(QStringLiteral("cannot read %1: %2").arg(path, e.message()));
     }
-    return all;
 }
 
 QString checkedOutDir(const QString& dir) {
@@ -296,16 +232,17 @@ QByteArray csvField(const QByteArray& utf8) {
 ExportSummary exportHistory(const ExportOptions& options) {
     const QString dir = checkedOutDir(options.outDir);
     Database db = openDatabase(options.database);
-    const std::vector<SqlRows> all = readAll(db, options.database);
+    const History history = readAll(db, options.database);
     db.close();
+    const std::vector<Kind> kinds = kindsOf(history);
 
     ExportSummary summary;
     std::vector<std::pair<QString, QByteArray>> outputs;
     if (options.format == ExportFormat::Csv) {
-        for (std::size_t i = 0; i < tables().size(); ++i) {
+        for (const Kind& k : kinds) {
             QByteArray bytes = options.byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-            appendCsv(bytes, tables()[i], all[i], options.zone);
-            outputs.emplace_back(QString::fromLatin1(tables()[i].key) + QStringLiteral(".csv"), bytes);
+            appendCsv(bytes, k, options.zone);
+            outputs.emplace_back(QString::fromLatin1(k.key) + QStringLiteral(".csv"), bytes);
         }
     } else {
         QByteArray bytes = "{\n";
@@ -315,9 +252,9 @@ ExportSummary exportHistory(const ExportOptions& options) {
         for (const auto& [key, value] : head.items())
             bytes += "  \"" + QByteArray::fromStdString(key) +
                      "\": " + QByteArray::fromStdString(value.dump()) + ",\n";
-        for (std::size_t i = 0; i < tables().size(); ++i) {
-            appendJson(bytes, tables()[i], all[i], options.zone);
-            bytes += i + 1 < tables().size() ? ",\n" : "\n";
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            appendJson(bytes, kinds[i], options.zone);
+            bytes += i + 1 < kinds.size() ? ",\n" : "\n";
         }
         bytes += "}\n";
         outputs.emplace_back(QStringLiteral("rororoz-history.json"), bytes);
@@ -325,8 +262,7 @@ ExportSummary exportHistory(const ExportOptions& options) {
     writeAll(dir, outputs);
     for (const auto& output : outputs)
         summary.files << QDir(dir).filePath(output.first);
-    for (const SqlRows& rows : all)
-        summary.rows += qint64(rows.size());
+    summary.rows = history.size();
     return summary;
 }
 

@@ -95,6 +95,56 @@ DailyReview reviewFromRow(const SqlRow& row) {
     return r;
 }
 
+Fields fieldsOf(const PetRecord& p) {
+    return {{"id", p.id},
+            {"name", p.name},
+            {"key", p.key},
+            {"element", p.element},
+            {"stage", p.stage},
+            {"exp", p.exp},
+            {"level", p.level},
+            {"created_at", p.created_at},
+            {"spawn_x", p.spawn_x},
+            {"spawn_y", p.spawn_y},
+            {"is_unlocked", p.is_unlocked},
+            {"description", p.description}};
+}
+
+Fields fieldsOf(const SessionRecord& s) {
+    return {{"id", s.id},
+            {"start_time", s.startTime},
+            {"end_time", nullable(s.endTime)},
+            {"duration_minutes", s.durationMinutes},
+            {"completed", s.completed},
+            {"pet_xp_gained", s.petXpGained},
+            {"overtime_seconds", s.overtimeSeconds}};
+}
+
+Fields fieldsOf(const InterruptionRecord& r) {
+    return {{"id", r.id},
+            {"session_id", nullable(r.sessionId)},
+            {"type", r.type},
+            {"note", r.note},
+            {"timestamp", r.timestamp}};
+}
+
+Fields fieldsOf(const ThoughtRecord& t) {
+    return {{"id", t.id},
+            {"session_id", nullable(t.sessionId)},
+            {"content", t.content},
+            {"timestamp", t.timestamp},
+            {"completed", t.completed},
+            {"sort_order", t.sortOrder}};
+}
+
+Fields fieldsOf(const DailyReview& r) {
+    return {{"date", r.date},
+            {"content", r.content},
+            {"is_first_submission", r.isFirstSubmission},
+            {"submitted_at", nullable(r.submittedAt)},
+            {"updated_at", nullable(r.updatedAt)}};
+}
+
 std::optional<PartialUpdate> buildPartialUpdate(const QString& table, const std::vector<PatchField>& fields,
                                                 qint64 id) {
     QStringList assignments;

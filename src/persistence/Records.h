@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace rz {
 
@@ -101,6 +102,19 @@ SessionRecord sessionFromRow(const SqlRow& row);
 InterruptionRecord interruptionFromRow(const SqlRow& row);
 ThoughtRecord thoughtFromRow(const SqlRow& row);
 DailyReview reviewFromRow(const SqlRow& row);
+
+// A record as its table's columns, in the table's order: flags as bool, absent values as NULL. The
+// export writes these; reading them back with the matching ...FromRow gives the record again.
+struct Field {
+    const char* column;
+    QVariant value;
+};
+using Fields = std::vector<Field>;
+Fields fieldsOf(const PetRecord& p);
+Fields fieldsOf(const SessionRecord& s);
+Fields fieldsOf(const InterruptionRecord& r);
+Fields fieldsOf(const ThoughtRecord& t);
+Fields fieldsOf(const DailyReview& r);
 
 // One partial UPDATE: the present fields, in the table's fixed order, as column = $n; the id last.
 struct PartialUpdate {

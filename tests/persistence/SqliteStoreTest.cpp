@@ -1,3 +1,4 @@
+#include "persistence/History.h"
 #include "persistence/Migrations.h"
 #include "support/StoreFixture.h"
 
@@ -259,5 +260,74 @@ TEST_F(SqliteStoreTest, ResetDropsEverythingAndTheNextInitialisationRecreates) {
         store->resetPersistedState();
         store->ensureInitialized();
         EXPECT_EQ(store->getSetting(QStringLiteral("sound_enabled")), QStringLiteral("1"));
+    });
+}
+
+namespace {
+
+template <class Record> QStringList columnsOf() {
+    QStringList names;
+    for (const Field& f : fieldsOf(Record{}))
+        names << QString::fromLatin1(f.column);
+    return names;
+}
+
+QStringList tableColumns(test::StoreFixture& f, const char* table) {
+    QStringList names;
+    for (const SqlRow& row : f.select(QStringLiteral("SELECT name FROM pragma_table_info($1)"), {table}))
+        names << row.value(u"name").toString();
+    return names;
+}
+
+} // namespace
+
+// The export writes records as their fields: each record must name its table's columns, in order, and
+// read back from them as itself.
+TEST_F(SqliteStoreTest, RecordsAreTheirTablesColumnsAndTheHistoryReadsThemBack) {
+    onSql([&] { store->ensureInitialized(); });
+    EXPECT_EQ(columnsOf<SessionRecord>(), tableColumns(*this, "pomodoro_sessions"));
+    EXPECT_EQ(columnsOf<InterruptionRecord>(), tableColumns(*this, "interruptions"));
+    EXPECT_EQ(columnsOf<ThoughtRecord>(), tableColumns(*this, "stray_thoughts"));
+    EXPECT_EQ(columnsOf<DailyReview>(), tableColumns(*this, "reflections"));
+    EXPECT_EQ(columnsOf<PetRecord>(), tableColumns(*this, "pets"));
+
+    onSql([&] {
+        SessionRecord s{0, QStringLiteral("2024-05-01T08:00:00.000Z"), std::nullopt, 25, true, 12.5, 30};
+        s.id = store->createSession(s);
+        InterruptionRecord i{0, s.id, QStringLiteral("internal"), QStringLiteral("tea"),
+                             QStringLiteral("2024-05-01T08:10:00.000Z")};
+        i.id = store->createInterruption(i);
+        ThoughtRecord t{
+            0, std::nullopt, QStringLiteral("回信"), QStringLiteral("2024-05-01T08:11:00.000Z"), true, 2};
+        t.id = store->createThought(t);
+        const DailyReview r{QStringLiteral("2024-05-01"), QStringLiteral("good"), true, std::nullopt,
+                            QStringLiteral("2024-05-01T20:00:00.000Z")};
+        store->saveDailyReview(r);
+        PetRecord p;
+        p.id = 7;
+        p.name = QStringLiteral("小火鸡");
+        p.key = QStringLiteral("fireChicken");
+        p.is_unlocked = true;
+        store->createPet(p);
+
+        const History h = readHistory(store->database());
+        EXPECT_EQ(h.sessions, std::vector<SessionRecord>{s});
+        EXPECT_EQ(h.interruptions, std::vector<InterruptionRecord>{i});
+        EXPECT_EQ(h.thoughts, std::vector<ThoughtRecord>{t});
+        EXPECT_EQ(h.reviews, std::vector<DailyReview>{r});
+        EXPECT_EQ(h.pets, store->listPets());
+        EXPECT_EQ(h.pets.size(), 1u);
+
+        const auto rowOf = [](const Fields& fields) {
+            SqlRow row;
+            for (const Field& f : fields)
+                row.append(QString::fromLatin1(f.column), f.value);
+            return row;
+        };
+        EXPECT_EQ(sessionFromRow(rowOf(fieldsOf(s))), s);
+        EXPECT_EQ(interruptionFromRow(rowOf(fieldsOf(i))), i);
+        EXPECT_EQ(thoughtFromRow(rowOf(fieldsOf(t))), t);
+        EXPECT_EQ(reviewFromRow(rowOf(fieldsOf(r))), r);
+        EXPECT_EQ(petFromRow(rowOf(fieldsOf(p))), p);
     });
 }
