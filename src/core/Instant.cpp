@@ -1,6 +1,7 @@
 #include "core/Instant.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace rz {
 
@@ -44,6 +45,13 @@ std::optional<qint64> msFromStoredInstant(std::string_view t) {
                    s * 1000 + ms;
     }
     return std::nullopt;
+}
+
+QString minutesSecondsText(qint64 seconds) {
+    seconds = std::max<qint64>(seconds, 0);
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString instantFromMs(qint64 ms) {

@@ -10,6 +10,8 @@ namespace rz {
 
 // Instants travel as 24-character UTC texts ("2024-05-01T08:30:00.000Z") so text order is time order.
 QString instantFromMs(qint64 ms);
+// A duration as the clock shows it: "mm:ss", minutes unbounded ("125:00"), negative as "00:00".
+QString minutesSecondsText(qint64 seconds);
 std::optional<qint64> msFromInstant(const QString& instant);
 // Exactly the stored form "YYYY-MM-DDTHH:MM:SS.mmmZ", read without allocating (statistics read every
 // start of a long history); any other text gives nothing. Range reads compare exactly these texts, so

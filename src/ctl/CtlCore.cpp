@@ -1,5 +1,6 @@
 #include "ctl/CtlCore.h"
 
+#include "core/Instant.h"
 #include "core/TimerBusNames.h"
 
 #include <QJsonDocument>
@@ -9,13 +10,6 @@
 namespace rz::ctl {
 
 namespace {
-
-QString mmss(qint64 seconds) {
-    seconds = std::max<qint64>(seconds, 0);
-    return QStringLiteral("%1:%2")
-        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
 
 template <class T> T number(const QVariantMap& map, const char* key, T fallback) {
     const QVariant v = map.value(QLatin1String(key));
@@ -259,11 +253,11 @@ View viewOf(const Status& s, qint64 nowMs) {
         const qint64 left = s.endTime - nowMs;
         v.phase = QStringLiteral("running");
         v.remainingSeconds = left / 1000 + (left % 1000 != 0 ? 1 : 0);
-        v.text = QStringLiteral("专注中 ") + mmss(v.remainingSeconds);
+        v.text = QStringLiteral("专注中 ") + minutesSecondsText(v.remainingSeconds);
     } else {
         v.phase = QStringLiteral("overdue");
         v.overtimeSeconds = (nowMs - s.endTime) / 1000;
-        v.text = QStringLiteral("已超时 ") + mmss(v.overtimeSeconds);
+        v.text = QStringLiteral("已超时 ") + minutesSecondsText(v.overtimeSeconds);
     }
     v.tooltip = QStringLiteral("今日完成 %1 个番茄").arg(s.todayCompleted);
     if (!s.petName.isEmpty())
@@ -305,11 +299,11 @@ QString renderTemplate(const Template& format, const Status& s, qint64 nowMs) {
         else if (f == QLatin1String("phase"))
             out += v.phase;
         else if (f == QLatin1String("remaining"))
-            out += mmss(v.remainingSeconds);
+            out += minutesSecondsText(v.remainingSeconds);
         else if (f == QLatin1String("remaining_seconds"))
             out += QString::number(v.remainingSeconds);
         else if (f == QLatin1String("overtime"))
-            out += mmss(v.overtimeSeconds);
+            out += minutesSecondsText(v.overtimeSeconds);
         else if (f == QLatin1String("overtime_seconds"))
             out += QString::number(v.overtimeSeconds);
         else if (f == QLatin1String("end_time"))

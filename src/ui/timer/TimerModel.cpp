@@ -61,24 +61,13 @@ TimerPhase timerPhaseOf(const std::optional<RunningSessionView>& view, qint64 no
     return view->isOverdue(nowMs) ? TimerPhase::Overdue : TimerPhase::Running;
 }
 
-namespace {
-
-QString minutesSeconds(qint64 seconds) {
-    seconds = std::max<qint64>(seconds, 0);
-    return QStringLiteral("%1:%2")
-        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
-} // namespace
-
 QString formatRemaining(qint64 ms) {
     // Rounded up, so the display reaches 00:00 exactly at the end.
-    return minutesSeconds(ms <= 0 ? 0 : ms / 1000 + (ms % 1000 != 0 ? 1 : 0));
+    return minutesSecondsText(ms <= 0 ? 0 : ms / 1000 + (ms % 1000 != 0 ? 1 : 0));
 }
 
 QString formatOvertime(qint64 ms) {
-    return minutesSeconds(ms <= 0 ? 0 : ms / 1000);
+    return minutesSecondsText(ms <= 0 ? 0 : ms / 1000);
 }
 
 void TimerModel::applySettings(const UserSettings& settings) {
