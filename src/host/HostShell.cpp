@@ -191,8 +191,8 @@ void HostShell::runSql(std::function<R()> job, std::function<void(R)> done, SqlE
 void HostShell::sqlLoad(const QString& url, std::function<void(const QString&)> done,
                         SqlErrorCallback failed) {
     runSql<QString>(
-        [this, url] {
-            m_sql.load(url);
+        [&sql = m_sql, url] {
+            sql.load(url);
             return url;
         },
         std::move(done), std::move(failed));
@@ -200,20 +200,21 @@ void HostShell::sqlLoad(const QString& url, std::function<void(const QString&)> 
 
 void HostShell::sqlExecute(const QString& handle, const QString& sql, const SqlValues& values,
                            std::function<void(ExecResult)> done, SqlErrorCallback failed) {
-    runSql<ExecResult>([this, handle, sql, values] { return m_sql.execute(handle, sql, values); },
-                       std::move(done), std::move(failed));
+    runSql<ExecResult>(
+        [&service = m_sql, handle, sql, values] { return service.execute(handle, sql, values); },
+        std::move(done), std::move(failed));
 }
 
 void HostShell::sqlSelect(const QString& handle, const QString& sql, const SqlValues& values,
                           std::function<void(SqlRows)> done, SqlErrorCallback failed) {
-    runSql<SqlRows>([this, handle, sql, values] { return m_sql.select(handle, sql, values); },
+    runSql<SqlRows>([&service = m_sql, handle, sql, values] { return service.select(handle, sql, values); },
                     std::move(done), std::move(failed));
 }
 
 void HostShell::sqlClose(const QString& handle, std::function<void()> done) {
     runSql<bool>(
-        [this, handle] {
-            m_sql.close(handle);
+        [&sql = m_sql, handle] {
+            sql.close(handle);
             return true;
         },
         [done = std::move(done)](bool) { done(); }, [](const QString&) {});
