@@ -11,8 +11,8 @@
 #include "domain/ThoughtInbox.h"
 #include "host/AppIcon.h"
 #include "host/Tray.h"
-#include "shell/MiniWindow.h"
 #include "persistence/UserSettings.h"
+#include "shell/MiniWindow.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
@@ -176,8 +176,12 @@ bool TimerBusService::publish() {
 }
 
 void TimerBusService::onNameAcquired(const QString& name) {
-    if (name == QLatin1String(timerbus::serviceName))
-        m_ownsName = true;
+    if (name != QLatin1String(timerbus::serviceName))
+        return;
+    m_ownsName = true;
+    // While this copy waited in the name's queue, the copy that served it changed the store and this
+    // one heard nothing of it: read the state again before serving it.
+    reload();
 }
 
 void TimerBusService::onNameLost(const QString& name) {

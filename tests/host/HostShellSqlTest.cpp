@@ -6,6 +6,7 @@
 #include "persistence/SqlService.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
