@@ -82,9 +82,9 @@ private:
     quint64 m_uses = 0;
 };
 
-// Runs a function inside BEGIN IMMEDIATE … COMMIT, rolling back on an exception.
-template <class F> auto inTransaction(Database& db, F&& f) {
-    db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+// Runs a function between `begin` and COMMIT, rolling back on an exception.
+template <class F> auto inTransactionBegunBy(Database& db, const QString& begin, F&& f) {
+    db.execute(begin);
     try {
         if constexpr (std::is_void_v<decltype(f())>) {
             f();
@@ -101,6 +101,16 @@ template <class F> auto inTransaction(Database& db, F&& f) {
         }
         throw;
     }
+}
+
+// Runs a function inside BEGIN IMMEDIATE … COMMIT: writes that stand or fall together.
+template <class F> auto inTransaction(Database& db, F&& f) {
+    return inTransactionBegunBy(db, QStringLiteral("BEGIN IMMEDIATE"), std::forward<F>(f));
+}
+
+// Runs a function inside a read transaction: every read sees the same moment, and no write lock is taken.
+template <class F> auto inReadTransaction(Database& db, F&& f) {
+    return inTransactionBegunBy(db, QStringLiteral("BEGIN"), std::forward<F>(f));
 }
 
 } // namespace rz

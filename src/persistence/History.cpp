@@ -19,8 +19,7 @@ qint64 History::size() const {
 }
 
 History readHistory(Database& db) {
-    db.execute(QStringLiteral("BEGIN"));
-    try {
+    return inReadTransaction(db, [&db] {
         History h;
         h.sessions = readAll(db, "SELECT * FROM pomodoro_sessions ORDER BY start_time, id", sessionFromRow);
         h.interruptions =
@@ -31,15 +30,8 @@ History readHistory(Database& db) {
                             "reflections ORDER BY date",
                             reviewFromRow);
         h.pets = readAll(db, "SELECT * FROM pets ORDER BY id", petFromRow);
-        db.execute(QStringLiteral("COMMIT"));
         return h;
-    } catch (...) {
-        try {
-            db.execute(QStringLiteral("ROLLBACK"));
-        } catch (...) {
-        }
-        throw;
-    }
+    });
 }
 
 } // namespace rz
