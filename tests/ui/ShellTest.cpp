@@ -61,6 +61,15 @@ TEST_F(ShellTest, RailLightsTheOwningItemAndTheReviewReturnsWhereItWasOpenedFrom
     EXPECT_EQ(window->currentPage(), QStringLiteral("settings"));
 }
 
+TEST_F(ShellTest, AnUnknownPageIdLeavesTheShownPageAlone) {
+    openWindow();
+    QWidget* shown = window->currentPageWidget();
+    window->showPage(QStringLiteral("nowhere"));
+    EXPECT_EQ(window->currentPage(), QStringLiteral("timer"));
+    EXPECT_EQ(window->currentPageWidget(), shown);
+    EXPECT_EQ(litItem(), QStringLiteral("timer"));
+}
+
 TEST_F(ShellTest, LeavingTheTimerPageDiscardsItsOpenDialog) {
     claimPet();
     startedAgo(60000);

@@ -3,9 +3,9 @@
 #include "core/AppPaths.h"
 #include "core/Log.h"
 #include "domain/DataAccess.h"
+#include "persistence/UserSettings.h"
 #include "shell/MiniWindow.h"
 #include "shell/Shell.h"
-#include "persistence/UserSettings.h"
 #include "ui/common/Accessibility.h"
 #include "ui/common/ContentWidth.h"
 #include "ui/common/FocusCycle.h"
@@ -18,7 +18,6 @@
 #include "ui/review/ReviewPage.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/shell/NavRail.h"
-#include "ui/shell/PagePlaceholder.h"
 #include "ui/shell/UpdateDialog.h"
 #include "ui/timer/OverdueAlert.h"
 #include "ui/timer/TimerPage.h"
@@ -120,6 +119,11 @@ bool MainWindow::event(QEvent* event) {
 }
 
 void MainWindow::showPage(const QString& pageId) {
+    // Only the window's own pages exist; an id from elsewhere leaves the page shown as it is.
+    if (!isPage(pageId)) {
+        qCWarning(lcUi) << "Ignoring unknown page" << pageId;
+        return;
+    }
     // The old page goes with all its state (dialogs, typed text, channels).
     if (QWidget* old = m_scroll->takeWidget()) {
         // Kept as the window's child until deleted, so it never outlives the window's data access; the
@@ -216,7 +220,15 @@ QWidget* MainWindow::createPage(const QString& pageId) {
             showPage(QStringLiteral("data-center"));
             focusPage();
         });
-    return new PagePlaceholder(pageId, pageTitle(pageId));
+    return nullptr;
+}
+
+bool MainWindow::isPage(const QString& pageId) {
+    for (const char* id :
+         {"timer", "petdex", "habitat", "settings", "today-review", "data-center", "all-records"})
+        if (pageId == QLatin1String(id))
+            return true;
+    return false;
 }
 
 void MainWindow::syncUpdateDialog() {

@@ -49,7 +49,7 @@ public:
 
 public Q_SLOTS:
     // Shows a page by id ("timer", "petdex", "habitat", "settings", "today-review", "data-center",
-    // "all-records").
+    // "all-records"); any other id is ignored.
     void showPage(const QString& pageId);
     // Shows the timer page and opens its list of today's stray thoughts.
     void openThoughtList();
@@ -64,6 +64,7 @@ private:
     // A page's onNavigate: the timer page sends the review back to itself.
     void navigateFrom(const QString& fromPage, const QString& target);
     QWidget* createPage(const QString& pageId);
+    static bool isPage(const QString& pageId);
     // Shows the update dialog while the flow wants it open and names a version, else closes it.
     void syncUpdateDialog();
     // Gives the keyboard focus to the first control of the page just opened from the rail.
