@@ -1,13 +1,13 @@
 #include "ui/review/ReviewRewardDialog.h"
 
 #include "domain/DailyReviewService.h"
+#include "ui/common/DialogParts.h"
 #include "ui/common/DrawnEmoji.h"
 #include "ui/common/ModalOverlay.h"
 #include "ui/common/PageParts.h"
 #include "ui/common/PillButton.h"
 #include "ui/common/Theme.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -16,15 +16,10 @@ namespace rz::ReviewRewardDialog {
 ModalOverlay* open(QWidget* host, const ReviewResult& result) {
     auto* o = new ModalOverlay(host, QStringLiteral("reviewRewardDialog"), 400);
     QWidget* panel = o->panel();
-    auto* top = new QHBoxLayout;
-    auto* pill = PageParts::label(QStringLiteral("复盘奖励"), panel, 13, QFont::DemiBold, Theme::brand,
-                                  QStringLiteral("reviewRewardPill"));
-    pill->setStyleSheet(
-        QStringLiteral("background:%1;border-radius:12px;padding:4px 12px;").arg(Theme::softBrand.name()));
-    top->addWidget(pill, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    top->addStretch(1);
-    top->addWidget(o->makeCloseButton(QStringLiteral("reviewRewardClose")));
-    o->body()->addLayout(top);
+    auto* pill = DialogParts::pill(QStringLiteral("复盘奖励"), panel, Theme::brand, Theme::softBrand);
+    pill->setObjectName(QStringLiteral("reviewRewardPill"));
+    DialogParts::addPillHeader(o, pill, QStringLiteral("reviewRewardClose"),
+                               Qt::AlignLeft | Qt::AlignVCenter);
 
     const bool egg = result.newEgg.has_value();
     auto* icon = new EmojiPicture(egg ? Emoji::Egg : Emoji::PartyPopper, 72, panel);
@@ -43,8 +38,8 @@ ModalOverlay* open(QWidget* host, const ReviewResult& result) {
                                   QStringLiteral("reviewRewardText"), true);
     text->setAlignment(Qt::AlignCenter);
     o->body()->addWidget(text);
-    auto* ok = new PillButton(QStringLiteral("我知道了"), PillButton::Kind::Primary, panel);
-    ok->setObjectName(QStringLiteral("reviewRewardOk"));
+    auto* ok = DialogParts::footerButton(o, QStringLiteral("我知道了"), PillButton::Kind::Primary,
+                                         QStringLiteral("reviewRewardOk"));
     ok->setAutoDefault(true);
     QObject::connect(ok, &QPushButton::clicked, o, &ModalOverlay::dismiss);
     o->body()->addSpacing(4);

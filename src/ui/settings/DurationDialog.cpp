@@ -1,6 +1,7 @@
 #include "ui/settings/DurationDialog.h"
 
 #include "ui/common/Accessibility.h"
+#include "ui/common/DialogParts.h"
 #include "ui/common/PillButton.h"
 #include "ui/common/Theme.h"
 #include "ui/settings/SettingsController.h"
@@ -116,10 +117,10 @@ DurationDialog::DurationDialog(QWidget* host, int minutes, std::function<bool(co
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    auto* cancel = new PillButton(QStringLiteral("取消"), PillButton::Kind::Secondary, panel());
-    cancel->setObjectName(QStringLiteral("durationCancel"));
-    m_ok = new PillButton(QStringLiteral("确认"), PillButton::Kind::Primary, panel());
-    m_ok->setObjectName(QStringLiteral("durationConfirm"));
+    auto* cancel = DialogParts::footerButton(this, QStringLiteral("取消"), PillButton::Kind::Secondary,
+                                             QStringLiteral("durationCancel"));
+    m_ok = DialogParts::footerButton(this, QStringLiteral("确认"), PillButton::Kind::Primary,
+                                     QStringLiteral("durationConfirm"));
     connect(cancel, &QPushButton::clicked, this, &ModalOverlay::dismiss);
     connect(m_ok, &QPushButton::clicked, this, &DurationDialog::submit);
     buttons->addStretch(1);

@@ -1,9 +1,10 @@
 #include "ui/timer/TimerDialogs.h"
 
+#include "ui/common/DialogParts.h"
 #include "ui/common/ModalOverlay.h"
+#include "ui/common/PageParts.h"
 #include "ui/common/PillButton.h"
 #include "ui/common/Theme.h"
-#include "ui/timer/DialogParts.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -31,8 +32,8 @@ ModalOverlay* interruption(QWidget* host, const QString& type, std::function<voi
     row->addWidget(field, 1);
     row->addWidget(send);
     o->body()->addLayout(row);
-    auto* cancel = footerButton(o, QStringLiteral("取消"), PillButton::Kind::Secondary,
-                                QStringLiteral("cancelInterruption"));
+    auto* cancel = DialogParts::footerButton(o, QStringLiteral("取消"), PillButton::Kind::Secondary,
+                                             QStringLiteral("cancelInterruption"));
     o->body()->addWidget(cancel);
     QObject::connect(cancel, &QPushButton::clicked, o, &ModalOverlay::dismiss);
     // Only the send button sends; Enter in the field does nothing.

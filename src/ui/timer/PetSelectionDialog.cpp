@@ -2,11 +2,12 @@
 
 #include "domain/PetGrowth.h"
 #include "ui/common/Accessibility.h"
+#include "ui/common/DialogParts.h"
 #include "ui/common/ModalOverlay.h"
+#include "ui/common/PageParts.h"
 #include "ui/common/Pictures.h"
 #include "ui/common/PillButton.h"
 #include "ui/common/Theme.h"
-#include "ui/timer/DialogParts.h"
 #include "ui/timer/TimerController.h"
 
 #include <QGridLayout>
@@ -74,8 +75,8 @@ private:
 ModalOverlay* petSelection(QWidget* host, TimerController& controller) {
     auto* o = new ModalOverlay(host, QStringLiteral("petSelectionDialog"), 560);
     o->addHeader(QStringLiteral("选择宠物"));
-    auto* intro = text(QStringLiteral("选择一个宠物或蛋，完成番茄后它将获得经验值。"), o->panel(), 14,
-                       QFont::Normal, Theme::mutedText);
+    auto* intro = PageParts::label(QStringLiteral("选择一个宠物或蛋，完成番茄后它将获得经验值。"), o->panel(),
+                                   14, QFont::Normal, Theme::mutedText, QString(), true);
     intro->setObjectName(QStringLiteral("petSelectionIntro"));
     o->body()->addWidget(intro);
     // Any number of pets (a converted database may hold many): the grid scrolls inside the dialog.
@@ -113,8 +114,8 @@ ModalOverlay* petSelection(QWidget* host, TimerController& controller) {
             delete item;
         }
         if (pets.empty()) {
-            auto* none = text(QStringLiteral("暂无宠物，请先在图鉴中解锁。"), gridHolder, 14, QFont::Normal,
-                              Theme::mutedText);
+            auto* none = PageParts::label(QStringLiteral("暂无宠物，请先在图鉴中解锁。"), gridHolder, 14,
+                                          QFont::Normal, Theme::mutedText, QString(), true);
             none->setObjectName(QStringLiteral("petSelectionEmpty"));
             none->setAlignment(Qt::AlignCenter);
             none->setMinimumHeight(80);

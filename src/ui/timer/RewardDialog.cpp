@@ -1,13 +1,14 @@
 #include "ui/timer/TimerDialogs.h"
 
 #include "domain/PetGrowth.h"
+#include "ui/common/DialogParts.h"
 #include "ui/common/DrawnEmoji.h"
 #include "ui/common/EasingBar.h"
 #include "ui/common/ModalOverlay.h"
+#include "ui/common/PageParts.h"
 #include "ui/common/Pictures.h"
 #include "ui/common/PillButton.h"
 #include "ui/common/Theme.h"
-#include "ui/timer/DialogParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,27 +22,28 @@ ModalOverlay* reward(QWidget* host, int xp, bool early, const std::optional<PetR
     auto* o = new ModalOverlay(host, QStringLiteral("rewardDialog"), 440);
     QWidget* panel = o->panel();
     const QString name = pet && !pet->name.isEmpty() ? pet->name : QStringLiteral("宠物");
-    auto* status = pill(early ? QStringLiteral("✓ 提前完成") : QStringLiteral("✓ 番茄完成"), panel,
-                        Theme::success, QColor(0xE7, 0xF1, 0xE4));
+    auto* status = DialogParts::pill(early ? QStringLiteral("✓ 提前完成") : QStringLiteral("✓ 番茄完成"),
+                                     panel, Theme::success, QColor(0xE7, 0xF1, 0xE4));
     status->setObjectName(QStringLiteral("rewardStatus"));
-    addPillHeader(o, status, QStringLiteral("rewardDialogClose"));
+    DialogParts::addPillHeader(o, status, QStringLiteral("rewardDialogClose"));
 
     auto* icon = new EmojiPicture(early ? Emoji::Bolt : Emoji::PartyPopper, 64, panel);
     icon->setObjectName(QStringLiteral("rewardIcon"));
     o->body()->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* title = text(early ? QStringLiteral("不错！") : QStringLiteral("太棒了！"), panel, 24, QFont::Bold);
+    auto* title = PageParts::label(early ? QStringLiteral("不错！") : QStringLiteral("太棒了！"), panel, 24,
+                                   QFont::Bold, Theme::text, QString(), true);
     title->setObjectName(QStringLiteral("rewardTitle"));
     title->setAlignment(Qt::AlignCenter);
     o->body()->addWidget(title);
     const QString body = early
                              ? QStringLiteral("提前完成，%1获得了 +%2 经验值。").arg(name).arg(xp)
                              : QStringLiteral("你完成了一个番茄钟，%1获得了 +%2 经验值。").arg(name).arg(xp);
-    auto* message = text(body, panel, 15);
+    auto* message = PageParts::label(body, panel, 15, QFont::Normal, Theme::text, QString(), true);
     message->setObjectName(QStringLiteral("rewardText"));
     message->setAlignment(Qt::AlignCenter);
     o->body()->addWidget(message);
 
-    auto* growth = new SoftBox(panel);
+    auto* growth = new DialogParts::SoftBox(panel);
     growth->setObjectName(QStringLiteral("rewardGrowth"));
     auto* g = new QVBoxLayout(growth);
     g->setContentsMargins(16, 14, 16, 16);
@@ -57,12 +59,13 @@ ModalOverlay* reward(QWidget* host, int xp, bool early, const std::optional<PetR
         picture->setAccessibleName(name);
         gRow->addWidget(picture);
     }
-    auto* gTitle = text(name + QStringLiteral("成长"), growth, 15, QFont::Bold);
+    auto* gTitle = PageParts::label(name + QStringLiteral("成长"), growth, 15, QFont::Bold, Theme::text,
+                                    QString(), true);
     gTitle->setObjectName(QStringLiteral("rewardGrowthTitle"));
     const qint64 exp = pet ? pet->exp : 0;
     const qint64 need = requiredExpForLevel(pet ? pet->level : 0);
-    auto* gXp =
-        text(QStringLiteral("XP %1 / %2").arg(exp).arg(need), growth, 13, QFont::Normal, Theme::mutedText);
+    auto* gXp = PageParts::label(QStringLiteral("XP %1 / %2").arg(exp).arg(need), growth, 13, QFont::Normal,
+                                 Theme::mutedText, QString(), true);
     gXp->setObjectName(QStringLiteral("rewardGrowthXp"));
     gXp->setWordWrap(false);
     gRow->addWidget(gTitle, 1);
@@ -72,21 +75,21 @@ ModalOverlay* reward(QWidget* host, int xp, bool early, const std::optional<PetR
     bar->setObjectName(QStringLiteral("rewardXpBar"));
     bar->setAccessibleName(QStringLiteral("经验值进度"));
     g->addWidget(bar);
-    auto* hint = text(early ? QStringLiteral("专注超过10分钟才能获得完整经验哦。")
-                            : QStringLiteral("继续保持专注，宠物将不断成长。"),
-                      growth, 13, QFont::Normal, Theme::mutedText);
+    auto* hint = PageParts::label(early ? QStringLiteral("专注超过10分钟才能获得完整经验哦。")
+                                        : QStringLiteral("继续保持专注，宠物将不断成长。"),
+                                  growth, 13, QFont::Normal, Theme::mutedText, QString(), true);
     hint->setObjectName(QStringLiteral("rewardHint"));
     g->addWidget(hint);
     o->body()->addWidget(growth);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    auto* petdex = footerButton(o, QStringLiteral("查看图鉴"), PillButton::Kind::Secondary,
-                                QStringLiteral("rewardPetdex"));
-    auto* thoughts = footerButton(o, QStringLiteral("查看杂念"), PillButton::Kind::Secondary,
-                                  QStringLiteral("rewardThoughts"));
-    auto* go = footerButton(o, QStringLiteral("继续专注"), PillButton::Kind::Primary,
-                            QStringLiteral("rewardContinue"));
+    auto* petdex = DialogParts::footerButton(o, QStringLiteral("查看图鉴"), PillButton::Kind::Secondary,
+                                             QStringLiteral("rewardPetdex"));
+    auto* thoughts = DialogParts::footerButton(o, QStringLiteral("查看杂念"), PillButton::Kind::Secondary,
+                                               QStringLiteral("rewardThoughts"));
+    auto* go = DialogParts::footerButton(o, QStringLiteral("继续专注"), PillButton::Kind::Primary,
+                                         QStringLiteral("rewardContinue"));
     buttons->addWidget(petdex, 1);
     buttons->addWidget(thoughts, 1);
     buttons->addWidget(go, 1);

@@ -1,8 +1,9 @@
 #include "ui/timer/TimerDialogs.h"
 
+#include "ui/common/DialogParts.h"
 #include "ui/common/ModalOverlay.h"
+#include "ui/common/PageParts.h"
 #include "ui/common/Theme.h"
-#include "ui/timer/DialogParts.h"
 #include "ui/timer/ThoughtList.h"
 #include "ui/timer/TimerController.h"
 
@@ -25,8 +26,8 @@ ModalOverlay* thoughtList(QWidget* host, TimerController& controller) {
     layout->setContentsMargins(0, 0, 4, 0);
     auto* list = new ThoughtList(holder);
     list->setObjectName(QStringLiteral("thoughtListAll"));
-    auto* empty =
-        text(QStringLiteral("今天还没有未完成的杂念。"), holder, 14, QFont::Normal, Theme::mutedText);
+    auto* empty = PageParts::label(QStringLiteral("今天还没有未完成的杂念。"), holder, 14, QFont::Normal,
+                                   Theme::mutedText, QString(), true);
     empty->setObjectName(QStringLiteral("thoughtListEmpty"));
     empty->setAlignment(Qt::AlignCenter);
     empty->setMinimumHeight(80);

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "ui/common/PillButton.h"
-#include "ui/common/Theme.h"
 
 #include <QColor>
-#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -14,16 +12,15 @@ namespace rz {
 
 class ModalOverlay;
 
-// Pieces the timer page's dialogs share.
-namespace TimerDialogs {
+// Pieces every dialog builds from; labels come from PageParts::label.
+namespace DialogParts {
 
-// A plain, word-wrapped text in the theme's face.
-QLabel* text(const QString& s, QWidget* parent, int px, int weight = QFont::Normal,
-             const QColor& color = Theme::text);
-// A small rounded label ("✓ 番茄完成", "新蛋加入").
+// A small rounded label ("✓ 番茄完成", "新蛋加入", "复盘奖励").
 QLabel* pill(const QString& s, QWidget* parent, const QColor& fg, const QColor& bg);
-// The dialog's top row: a pill at the left, the close button at the right.
-void addPillHeader(ModalOverlay* o, QLabel* pill, const QString& closeName);
+// The dialog's top row: a pill at the left, the close button at the right. With `align` Qt::AlignLeft
+// the pill is as tall as the close button; with a vertical alignment it keeps its own height.
+void addPillHeader(ModalOverlay* o, QLabel* pill, const QString& closeName,
+                   Qt::Alignment align = Qt::AlignLeft);
 // A button of a dialog's footer, named for tests and tools.
 PillButton* footerButton(ModalOverlay* o, const QString& label, PillButton::Kind kind, const QString& name);
 
@@ -43,6 +40,6 @@ private:
     bool m_chosen;
 };
 
-} // namespace TimerDialogs
+} // namespace DialogParts
 
 } // namespace rz

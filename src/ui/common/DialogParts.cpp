@@ -1,21 +1,14 @@
-#include "ui/timer/DialogParts.h"
+#include "ui/common/DialogParts.h"
 
 #include "ui/common/ModalOverlay.h"
+#include "ui/common/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 
-namespace rz::TimerDialogs {
-
-QLabel* text(const QString& s, QWidget* parent, int px, int weight, const QColor& color) {
-    auto* label = new QLabel(s, parent);
-    label->setFont(Theme::font(px, weight));
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    Theme::setTextColor(label, color);
-    return label;
-}
+namespace rz::DialogParts {
 
 QLabel* pill(const QString& s, QWidget* parent, const QColor& fg, const QColor& bg) {
     auto* label = new QLabel(s, parent);
@@ -31,9 +24,9 @@ PillButton* footerButton(ModalOverlay* o, const QString& label, PillButton::Kind
     return b;
 }
 
-void addPillHeader(ModalOverlay* o, QLabel* pill, const QString& closeName) {
+void addPillHeader(ModalOverlay* o, QLabel* pill, const QString& closeName, Qt::Alignment align) {
     auto* top = new QHBoxLayout;
-    top->addWidget(pill, 0, Qt::AlignLeft);
+    top->addWidget(pill, 0, align);
     top->addStretch(1);
     top->addWidget(o->makeCloseButton(closeName));
     o->body()->addLayout(top);
@@ -47,4 +40,4 @@ void SoftBox::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
 }
 
-} // namespace rz::TimerDialogs
+} // namespace rz::DialogParts
