@@ -5,7 +5,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace rz::DialogParts {
@@ -30,14 +29,6 @@ void addPillHeader(ModalOverlay* o, QLabel* pill, const QString& closeName, Qt::
     top->addStretch(1);
     top->addWidget(o->makeCloseButton(closeName));
     o->body()->addLayout(top);
-}
-
-void SoftBox::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(m_chosen ? Theme::softBrand : Theme::background);
-    p.setPen(m_chosen ? QPen(Theme::brand, 2) : Qt::NoPen);
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
 }
 
 } // namespace rz::DialogParts

@@ -4,9 +4,9 @@
 
 #include <QColor>
 #include <QString>
-#include <QWidget>
 
 class QLabel;
+class QWidget;
 
 namespace rz {
 
@@ -23,22 +23,6 @@ void addPillHeader(ModalOverlay* o, QLabel* pill, const QString& closeName,
                    Qt::Alignment align = Qt::AlignLeft);
 // A button of a dialog's footer, named for tests and tools.
 PillButton* footerButton(ModalOverlay* o, const QString& label, PillButton::Kind kind, const QString& name);
-
-// A soft rounded box inside a dialog (the growth card).
-class SoftBox : public QWidget {
-public:
-    explicit SoftBox(QWidget* parent, bool chosen = false) : QWidget(parent), m_chosen(chosen) {}
-    void setChosen(bool chosen) {
-        m_chosen = chosen;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    bool m_chosen;
-};
 
 } // namespace DialogParts
 

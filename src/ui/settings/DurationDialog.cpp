@@ -3,6 +3,7 @@
 #include "ui/common/Accessibility.h"
 #include "ui/common/DialogParts.h"
 #include "ui/common/PillButton.h"
+#include "ui/common/RoundedPanel.h"
 #include "ui/common/Theme.h"
 #include "ui/settings/SettingsController.h"
 
@@ -34,7 +35,6 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
         QColor fill = m_featured ? Theme::softBrand : Theme::background;
         QColor fg = m_featured ? Theme::brand : Theme::text;
@@ -44,9 +44,7 @@ protected:
         } else if (underMouse() || isDown()) {
             fill = fill.darker(104);
         }
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawRoundedRect(r, 14, 14);
+        paintRoundedPanel(p, r, 14, fill);
         if (FocusRing::visible(this))
             FocusRing::paint(p, QRectF(rect()), 15);
         p.setPen(fg);

@@ -3,6 +3,7 @@
 #include "ui/common/Accessibility.h"
 #include "ui/common/Card.h"
 #include "ui/common/Icons.h"
+#include "ui/common/RoundedPanel.h"
 #include "ui/common/Theme.h"
 
 #include <QKeyEvent>
@@ -87,11 +88,8 @@ QSize ValueRow::sizeHint() const {
 
 void ValueRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-    p.setPen(Qt::NoPen);
-    p.setBrush(underMouse() || isDown() ? Theme::background.darker(103) : Theme::background);
-    p.drawRoundedRect(r, 14, 14);
+    paintRoundedPanel(p, QRectF(rect()).adjusted(1, 1, -1, -1), 14,
+                      underMouse() || isDown() ? Theme::background.darker(103) : Theme::background);
     if (FocusRing::visible(this))
         FocusRing::paint(p, QRectF(rect()), 15);
     const QRect inner = rect().adjusted(16, 0, -14, 0);
@@ -116,12 +114,9 @@ QLabel* makeBadge(const QString& icon, const QColor& color, QWidget* parent) {
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
     QColor tint = color;
     tint.setAlpha(36);
-    p.setPen(Qt::NoPen);
-    p.setBrush(tint);
-    p.drawRoundedRect(QRectF(0, 0, box, box), 12, 12);
+    paintRoundedPanel(p, QRectF(0, 0, box, box), 12, tint);
     p.drawPixmap(QPointF((box - 24) / 2.0, (box - 24) / 2.0), Icons::pixmap(icon, 24, color, dpr));
     p.end();
     badge->setPixmap(pm);

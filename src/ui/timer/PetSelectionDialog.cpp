@@ -7,6 +7,7 @@
 #include "ui/common/PageParts.h"
 #include "ui/common/Pictures.h"
 #include "ui/common/PillButton.h"
+#include "ui/common/RoundedPanel.h"
 #include "ui/common/Theme.h"
 #include "ui/timer/TimerController.h"
 
@@ -42,11 +43,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(m_chosen ? Theme::softBrand
-                            : (underMouse() ? QColor(0xFB, 0xEA, 0xD8) : Theme::background));
-        p.setPen(m_chosen ? QPen(Theme::brand, 2) : Qt::NoPen);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
+        paintRoundedPanel(p, QRectF(rect()).adjusted(1, 1, -1, -1), 14,
+                          m_chosen ? Theme::softBrand
+                                   : (underMouse() ? QColor(0xFB, 0xEA, 0xD8) : Theme::background),
+                          m_chosen ? QPen(Theme::brand, 2) : Qt::NoPen);
         if (FocusRing::visible(this))
             FocusRing::paint(p, QRectF(rect()), 15);
         const QPixmap pm = Pictures::pet(petImagePath(m_pet.key, m_pet.stage), 56, devicePixelRatioF());

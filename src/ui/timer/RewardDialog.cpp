@@ -8,6 +8,7 @@
 #include "ui/common/PageParts.h"
 #include "ui/common/Pictures.h"
 #include "ui/common/PillButton.h"
+#include "ui/common/RoundedPanel.h"
 #include "ui/common/Theme.h"
 
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ ModalOverlay* reward(QWidget* host, int xp, bool early, const std::optional<PetR
     message->setAlignment(Qt::AlignCenter);
     o->body()->addWidget(message);
 
-    auto* growth = new DialogParts::SoftBox(panel);
+    auto* growth = new RoundedPanel(panel, Theme::background, 14, 1);
     growth->setObjectName(QStringLiteral("rewardGrowth"));
     auto* g = new QVBoxLayout(growth);
     g->setContentsMargins(16, 14, 16, 16);

@@ -6,6 +6,7 @@
 #include "ui/common/EasingBar.h"
 #include "ui/common/Pictures.h"
 #include "ui/common/PillButton.h"
+#include "ui/common/RoundedPanel.h"
 #include "ui/common/Theme.h"
 #include "ui/timer/ThoughtList.h"
 #include "ui/timer/TimerController.h"
@@ -45,11 +46,8 @@ void PetPicture::setPicture(const QString& path) {
 
 void PetPicture::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::background);
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 18, 18);
+    paintRoundedPanel(p, QRectF(rect()).adjusted(1, 1, -1, -1), 18, Theme::background);
     if (FocusRing::visible(this))
         FocusRing::paint(p, QRectF(rect()), 18);
     // The pet fills the whole tile; hovering lifts it a little inside the rounded corners.
