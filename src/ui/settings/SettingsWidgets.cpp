@@ -2,6 +2,7 @@
 
 #include "ui/common/Accessibility.h"
 #include "ui/common/Card.h"
+#include "ui/common/Hover.h"
 #include "ui/common/Icons.h"
 #include "ui/common/RoundedPanel.h"
 #include "ui/common/Theme.h"
@@ -23,6 +24,7 @@ void KeyButton::keyPressEvent(QKeyEvent* event) {
 
 KeyButton::KeyButton(QWidget* parent) : QAbstractButton(parent) {
     FocusRing::track();
+    Hover::repaintOnHover(this);
 }
 
 CardButton::CardButton(QWidget* parent) : KeyButton(parent) {
@@ -54,16 +56,6 @@ void CardButton::paintEvent(QPaintEvent*) {
         p.setPen(QPen(Theme::border, 2));
         p.drawRoundedRect(body.adjusted(1, 1, -1, -1), Theme::cardRadius - 1, Theme::cardRadius - 1);
     }
-}
-
-void CardButton::enterEvent(QEnterEvent* event) {
-    update();
-    KeyButton::enterEvent(event);
-}
-
-void CardButton::leaveEvent(QEvent* event) {
-    update();
-    KeyButton::leaveEvent(event);
 }
 
 ValueRow::ValueRow(const QString& label, QWidget* parent) : KeyButton(parent), m_label(label) {
