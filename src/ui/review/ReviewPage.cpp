@@ -174,7 +174,8 @@ void ReviewPage::refresh() {
 void ReviewPage::openReward(const ReviewResult& result) {
     if (m_reward)
         m_reward->deleteLater();
-    m_reward = ReviewRewardDialog::open(this, result);
+    m_reward = new ReviewRewardDialog(this, result);
+    m_reward->open();
 }
 
 } // namespace rz
