@@ -2,6 +2,7 @@
 
 #include "ui/common/PillButton.h"
 #include "ui/shell/NavRail.h"
+#include "ui/shell/Pages.h"
 #include "updates/UpdateFlow.h"
 
 #include "support/FakeUpdater.h"
@@ -41,7 +42,7 @@ TEST_F(ShellTest, RailLightsTheOwningItemAndTheReviewReturnsWhereItWasOpenedFrom
     openWindow();
     EXPECT_EQ(window->currentPage(), QStringLiteral("timer"));
     EXPECT_EQ(litItem(), QStringLiteral("timer"));
-    EXPECT_EQ(window->reviewBackTarget(), QStringLiteral("settings"));
+    EXPECT_EQ(window->backTarget(QStringLiteral("today-review")), QStringLiteral("settings"));
 
     // From the timer page's history button: back leads home.
     click("openTodayReview");
@@ -59,6 +60,24 @@ TEST_F(ShellTest, RailLightsTheOwningItemAndTheReviewReturnsWhereItWasOpenedFrom
     EXPECT_EQ(litItem(), QStringLiteral("settings"));
     click("backButton");
     EXPECT_EQ(window->currentPage(), QStringLiteral("settings"));
+}
+
+// The table is the only place that knows a page's rail item and back target: every entry must hold up.
+TEST_F(ShellTest, EveryPageLightsItsRailItemAndGoesBackWhereTheTableSays) {
+    openWindow();
+    for (const PageInfo& info : pages()) {
+        const QString id = QString::fromLatin1(info.id);
+        window->showPage(id);
+        ASSERT_EQ(window->currentPage(), id);
+        EXPECT_EQ(litItem(), QLatin1String(info.railItem)) << info.id;
+        if (!info.back)
+            continue;
+        const PageInfo* target = findPage(QString::fromLatin1(info.back));
+        ASSERT_TRUE(target) << info.id;
+        EXPECT_EQ(backLabel(), QString::fromUtf8(target->backLabel)) << info.id;
+        click("backButton");
+        EXPECT_EQ(window->currentPage(), QLatin1String(info.back)) << info.id;
+    }
 }
 
 TEST_F(ShellTest, AnUnknownPageIdLeavesTheShownPageAlone) {

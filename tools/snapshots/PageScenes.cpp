@@ -217,7 +217,7 @@ const SceneRegistration registration{{
          result.xp = 50;
          result.newEgg = PetRecord{};
          result.newEgg->name = QStringLiteral("草叶精灵");
-         ReviewRewardDialog::open(w->currentPageWidget(), result);
+         (new ReviewRewardDialog(w->currentPageWidget(), result))->open();
          SnapshotEnv::settle(500);
          shoot(env, *w, QStringLiteral("review-reward-egg"));
      }},
@@ -225,7 +225,7 @@ const SceneRegistration registration{{
      [](SnapshotEnv& env) {
          completedSessions(env, {localAt(env, 0, 7, 10), localAt(env, 0, 7, 40)});
          auto w = openPage(env, review);
-         ReviewRewardDialog::open(w->currentPageWidget(), ReviewResult{50, std::nullopt});
+         (new ReviewRewardDialog(w->currentPageWidget(), ReviewResult{50, std::nullopt}))->open();
          SnapshotEnv::settle(500);
          shoot(env, *w, QStringLiteral("review-reward"));
      }},

@@ -3,6 +3,7 @@
 #include "ui/common/Accessibility.h"
 #include "ui/common/FocusCycle.h"
 #include "ui/common/PillButton.h"
+#include "ui/common/RoundedPanel.h"
 #include "ui/common/Theme.h"
 
 #include <QApplication>
@@ -17,18 +18,11 @@ namespace rz {
 namespace {
 
 // The white panel, painted by hand to keep its rounded corners.
-class OverlayPanel : public QWidget {
+class OverlayPanel : public RoundedPanel {
 public:
-    using QWidget::QWidget;
+    explicit OverlayPanel(QWidget* parent) : RoundedPanel(parent, Theme::card, 20) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Theme::card);
-        p.drawRoundedRect(QRectF(rect()), 20, 20);
-    }
     // Clicks inside the panel never reach the veil.
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
 };

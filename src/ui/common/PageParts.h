@@ -16,6 +16,13 @@ class PillButton;
 // Pieces the content pages share: plain labels, the back button and the big figures.
 namespace PageParts {
 
+// Where a page's back button leads: what the button says and what it does. The main window's table of
+// pages decides both.
+struct BackLink {
+    QString label;
+    std::function<void()> go;
+};
+
 // A plain-text label in the UI font; wraps when `wrap` is set.
 QLabel* label(const QString& text, QWidget* parent, int pixelSize, int weight = 400,
               const QColor& color = QColor(), const QString& objectName = QString(), bool wrap = false);

@@ -1,6 +1,7 @@
 #include "ui/common/PillButton.h"
 
 #include "ui/common/Accessibility.h"
+#include "ui/common/Hover.h"
 #include "ui/common/Icons.h"
 #include "ui/common/Theme.h"
 
@@ -17,6 +18,7 @@ PillButton::PillButton(const QString& text, Kind kind, QWidget* parent)
     // Enter clicks a focused button as Space does (outside dialogs Qt does so only for auto-default ones).
     setAutoDefault(true);
     FocusRing::track();
+    Hover::repaintOnHover(this);
 }
 
 void PillButton::setKind(Kind kind) {
@@ -58,18 +60,6 @@ QSize PillButton::sizeHint() const {
     return {content + 44, 42};
 }
 
-void PillButton::enterEvent(QEnterEvent* event) {
-    m_hover = true;
-    update();
-    QPushButton::enterEvent(event);
-}
-
-void PillButton::leaveEvent(QEvent* event) {
-    m_hover = false;
-    update();
-    QPushButton::leaveEvent(event);
-}
-
 void PillButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -102,7 +92,7 @@ void PillButton::paintEvent(QPaintEvent*) {
         if (fill.isValid())
             fill.setAlpha(110);
         fg.setAlpha(m_kind == Kind::Secondary || m_kind == Kind::Text ? 110 : 230);
-    } else if (m_hover || isDown()) {
+    } else if (underMouse() || isDown()) {
         if (fill.isValid())
             fill = m_kind == Kind::Secondary ? Theme::background : fill.darker(isDown() ? 115 : 106);
         if (m_kind == Kind::Text)
@@ -147,6 +137,7 @@ IconButton::IconButton(const QString& iconName, const QString& accessibleName, c
     setFixedSize(m_box, m_box);
     setAutoDefault(true);
     FocusRing::track();
+    Hover::repaintOnHover(this);
 }
 
 void IconButton::setBoxSize(int size) {
@@ -174,18 +165,6 @@ QSize IconButton::sizeHint() const {
     return {m_box, m_box};
 }
 
-void IconButton::enterEvent(QEnterEvent* event) {
-    m_hover = true;
-    update();
-    QPushButton::enterEvent(event);
-}
-
-void IconButton::leaveEvent(QEvent* event) {
-    m_hover = false;
-    update();
-    QPushButton::leaveEvent(event);
-}
-
 void IconButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -194,7 +173,7 @@ void IconButton::paintEvent(QPaintEvent*) {
     QColor fill = m_fill;
     if (!isEnabled() && fill.isValid())
         fill.setAlpha(90);
-    else if ((m_hover || isDown()) && isEnabled())
+    else if ((underMouse() || isDown()) && isEnabled())
         fill = fill.isValid() ? fill.darker(108) : QColor(0xF6, 0xE6, 0xD4);
     if (fill.isValid()) {
         p.setPen(Qt::NoPen);

@@ -22,8 +22,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     // The picture before the label, empty when the button has none.
@@ -32,7 +30,6 @@ private:
 
     Kind m_kind;
     QString m_iconName;
-    bool m_hover = false;
 };
 
 // A square button showing one glyph; the tooltip and the accessible name say what it does.
@@ -51,8 +48,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     QString m_icon;
@@ -62,7 +57,6 @@ private:
     int m_box;
     QColor m_fill;
     QColor m_glyph;
-    bool m_hover = false;
 };
 
 } // namespace rz

@@ -98,7 +98,7 @@ void DailyBarChart::paintEvent(QPaintEvent*) {
     }
 }
 
-DataCenterPage::DataCenterPage(DataAccess& access, std::function<void()> onBack,
+DataCenterPage::DataCenterPage(DataAccess& access, PageParts::BackLink back,
                                std::function<void()> onAllRecords, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("dataCenterPage"));
@@ -107,7 +107,7 @@ DataCenterPage::DataCenterPage(DataAccess& access, std::function<void()> onBack,
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(32, 28, 32, 32);
     page->setSpacing(18);
-    PageParts::addTitleRow(page, this, QStringLiteral("设置"), std::move(onBack), QStringLiteral("数据中心"));
+    PageParts::addTitleRow(page, this, back.label, std::move(back.go), QStringLiteral("数据中心"));
 
     m_states = std::make_unique<LoadStates>(page, this, [this] { m_controller->load(); });
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/Statistics.h"
+#include "ui/common/PageParts.h"
 
 #include <QWidget>
 #include <functional>
@@ -38,13 +39,13 @@ private:
     std::vector<double> m_shares;
 };
 
-// The data center page: back to settings, the three figures, the chart card and the daily list. A thin
+// The data center page: the back button, the three figures, the chart card and the daily list. A thin
 // view over DataCenterController.
 class DataCenterPage : public QWidget {
     Q_OBJECT
 public:
     // onAllRecords: the "查看全部记录" button, which opens the page of every record.
-    DataCenterPage(DataAccess& access, std::function<void()> onBack, std::function<void()> onAllRecords,
+    DataCenterPage(DataAccess& access, PageParts::BackLink back, std::function<void()> onAllRecords,
                    QWidget* parent = nullptr);
     ~DataCenterPage() override;
     DataCenterController& controller() { return *m_controller; }

@@ -49,7 +49,7 @@ QWidget* shadeLegend(QWidget* parent) {
 
 } // namespace
 
-AllRecordsPage::AllRecordsPage(DataAccess& access, std::function<void()> onBack, QWidget* parent)
+AllRecordsPage::AllRecordsPage(DataAccess& access, PageParts::BackLink back, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("allRecordsPage"));
     m_controller = new AllRecordsController(access, this);
@@ -57,8 +57,7 @@ AllRecordsPage::AllRecordsPage(DataAccess& access, std::function<void()> onBack,
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(32, 28, 32, 32);
     page->setSpacing(18);
-    PageParts::addTitleRow(page, this, QStringLiteral("数据中心"), std::move(onBack),
-                           QStringLiteral("全部记录"));
+    PageParts::addTitleRow(page, this, back.label, std::move(back.go), QStringLiteral("全部记录"));
 
     m_states = std::make_unique<LoadStates>(page, this, [this] { m_controller->retry(); });
 

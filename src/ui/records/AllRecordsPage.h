@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/PageParts.h"
+
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -18,12 +20,12 @@ class LoadStates;
 class PillButton;
 class YearHeatmap;
 
-// Every record at a glance: back to the data center, the year switcher, the year's heatmap, its four
+// Every record at a glance: the back button, the year switcher, the year's heatmap, its four
 // figures and the list of its days with completed sessions. A thin view over AllRecordsController.
 class AllRecordsPage : public QWidget {
     Q_OBJECT
 public:
-    AllRecordsPage(DataAccess& access, std::function<void()> onBack, QWidget* parent = nullptr);
+    AllRecordsPage(DataAccess& access, PageParts::BackLink back, QWidget* parent = nullptr);
     ~AllRecordsPage() override;
     AllRecordsController& controller() { return *m_controller; }
 

@@ -42,9 +42,7 @@ QGridLayout* tableCard(QWidget* parent, QHBoxLayout* row, const QString& title, 
 
 } // namespace
 
-ReviewPage::ReviewPage(DataAccess& access, const QString& backLabel, std::function<void()> onBack,
-                       QWidget* parent)
-    : QWidget(parent) {
+ReviewPage::ReviewPage(DataAccess& access, PageParts::BackLink back, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("todayReviewPage"));
     m_controller = new ReviewController(access, this);
 
@@ -52,8 +50,7 @@ ReviewPage::ReviewPage(DataAccess& access, const QString& backLabel, std::functi
     page->setContentsMargins(32, 28, 32, 32);
     page->setSpacing(18);
 
-    m_heading = PageParts::addTitleRow(page, this, backLabel.isEmpty() ? QStringLiteral("设置") : backLabel,
-                                       std::move(onBack), QString());
+    m_heading = PageParts::addTitleRow(page, this, back.label, std::move(back.go), QString());
 
     auto* figures = new QHBoxLayout;
     figures->setSpacing(18);
@@ -177,7 +174,8 @@ void ReviewPage::refresh() {
 void ReviewPage::openReward(const ReviewResult& result) {
     if (m_reward)
         m_reward->deleteLater();
-    m_reward = ReviewRewardDialog::open(this, result);
+    m_reward = new ReviewRewardDialog(this, result);
+    m_reward->open();
 }
 
 } // namespace rz

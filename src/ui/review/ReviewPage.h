@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/PageParts.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -24,8 +26,7 @@ struct ReviewResult;
 class ReviewPage : public QWidget {
     Q_OBJECT
 public:
-    ReviewPage(DataAccess& access, const QString& backLabel, std::function<void()> onBack,
-               QWidget* parent = nullptr);
+    ReviewPage(DataAccess& access, PageParts::BackLink back, QWidget* parent = nullptr);
     ~ReviewPage() override;
     ReviewController& controller() { return *m_controller; }
 

@@ -1,57 +1,50 @@
 #include "ui/review/ReviewRewardDialog.h"
 
 #include "domain/DailyReviewService.h"
+#include "ui/common/DialogParts.h"
 #include "ui/common/DrawnEmoji.h"
 #include "ui/common/ModalOverlay.h"
 #include "ui/common/PageParts.h"
 #include "ui/common/PillButton.h"
 #include "ui/common/Theme.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace rz::ReviewRewardDialog {
+namespace rz {
 
-ModalOverlay* open(QWidget* host, const ReviewResult& result) {
-    auto* o = new ModalOverlay(host, QStringLiteral("reviewRewardDialog"), 400);
-    QWidget* panel = o->panel();
-    auto* top = new QHBoxLayout;
-    auto* pill = PageParts::label(QStringLiteral("复盘奖励"), panel, 13, QFont::DemiBold, Theme::brand,
-                                  QStringLiteral("reviewRewardPill"));
-    pill->setStyleSheet(
-        QStringLiteral("background:%1;border-radius:12px;padding:4px 12px;").arg(Theme::softBrand.name()));
-    top->addWidget(pill, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    top->addStretch(1);
-    top->addWidget(o->makeCloseButton(QStringLiteral("reviewRewardClose")));
-    o->body()->addLayout(top);
+ReviewRewardDialog::ReviewRewardDialog(QWidget* host, const ReviewResult& result)
+    : ModalOverlay(host, QStringLiteral("reviewRewardDialog"), 400) {
+    QWidget* inside = panel();
+    auto* pill = DialogParts::pill(QStringLiteral("复盘奖励"), inside, Theme::brand, Theme::softBrand);
+    pill->setObjectName(QStringLiteral("reviewRewardPill"));
+    DialogParts::addPillHeader(this, pill, QStringLiteral("reviewRewardClose"),
+                               Qt::AlignLeft | Qt::AlignVCenter);
 
     const bool egg = result.newEgg.has_value();
-    auto* icon = new EmojiPicture(egg ? Emoji::Egg : Emoji::PartyPopper, 72, panel);
+    auto* icon = new EmojiPicture(egg ? Emoji::Egg : Emoji::PartyPopper, 72, inside);
     icon->setObjectName(QStringLiteral("reviewRewardIcon"));
-    o->body()->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* title = PageParts::label(QStringLiteral("复盘提交成功!"), panel, 22, QFont::Bold, Theme::text,
+    body()->addWidget(icon, 0, Qt::AlignHCenter);
+    auto* title = PageParts::label(QStringLiteral("复盘提交成功!"), inside, 22, QFont::Bold, Theme::text,
                                    QStringLiteral("reviewRewardTitle"));
     title->setAlignment(Qt::AlignCenter);
-    o->body()->addWidget(title);
+    body()->addWidget(title);
     QString line = QStringLiteral("你获得了 +%1 经验值").arg(result.xp);
     if (egg)
         line += QStringLiteral("，并获得了一颗新蛋: ") + result.newEgg->name + QStringLiteral("!");
     else
         line += QStringLiteral("。");
-    auto* text = PageParts::label(line, panel, 15, QFont::Normal, Theme::text,
+    auto* text = PageParts::label(line, inside, 15, QFont::Normal, Theme::text,
                                   QStringLiteral("reviewRewardText"), true);
     text->setAlignment(Qt::AlignCenter);
-    o->body()->addWidget(text);
-    auto* ok = new PillButton(QStringLiteral("我知道了"), PillButton::Kind::Primary, panel);
-    ok->setObjectName(QStringLiteral("reviewRewardOk"));
+    body()->addWidget(text);
+    auto* ok = DialogParts::footerButton(this, QStringLiteral("我知道了"), PillButton::Kind::Primary,
+                                         QStringLiteral("reviewRewardOk"));
     ok->setAutoDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, o, &ModalOverlay::dismiss);
-    o->body()->addSpacing(4);
-    o->body()->addWidget(ok);
-    o->setInitialFocus(ok);
-    o->open();
-    return o;
+    connect(ok, &QPushButton::clicked, this, &ModalOverlay::dismiss);
+    body()->addSpacing(4);
+    body()->addWidget(ok);
+    setInitialFocus(ok);
 }
 
-} // namespace rz::ReviewRewardDialog
+} // namespace rz

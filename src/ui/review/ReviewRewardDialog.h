@@ -1,15 +1,16 @@
 #pragma once
 
-class QWidget;
+#include "ui/common/ModalOverlay.h"
 
 namespace rz {
 
-class ModalOverlay;
 struct ReviewResult;
 
 // "复盘奖励": shown after the first review of a day, over the whole window; deletes itself when closed.
-namespace ReviewRewardDialog {
-ModalOverlay* open(QWidget* host, const ReviewResult& result);
-} // namespace ReviewRewardDialog
+class ReviewRewardDialog : public ModalOverlay {
+    Q_OBJECT
+public:
+    ReviewRewardDialog(QWidget* host, const ReviewResult& result);
+};
 
 } // namespace rz

@@ -1,7 +1,9 @@
 #include "ui/settings/DurationDialog.h"
 
 #include "ui/common/Accessibility.h"
+#include "ui/common/DialogParts.h"
 #include "ui/common/PillButton.h"
+#include "ui/common/RoundedPanel.h"
 #include "ui/common/Theme.h"
 #include "ui/settings/SettingsController.h"
 
@@ -33,7 +35,6 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
         QColor fill = m_featured ? Theme::softBrand : Theme::background;
         QColor fg = m_featured ? Theme::brand : Theme::text;
@@ -43,9 +44,7 @@ protected:
         } else if (underMouse() || isDown()) {
             fill = fill.darker(104);
         }
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawRoundedRect(r, 14, 14);
+        paintRoundedPanel(p, r, 14, fill);
         if (FocusRing::visible(this))
             FocusRing::paint(p, QRectF(rect()), 15);
         p.setPen(fg);
@@ -116,10 +115,10 @@ DurationDialog::DurationDialog(QWidget* host, int minutes, std::function<bool(co
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    auto* cancel = new PillButton(QStringLiteral("取消"), PillButton::Kind::Secondary, panel());
-    cancel->setObjectName(QStringLiteral("durationCancel"));
-    m_ok = new PillButton(QStringLiteral("确认"), PillButton::Kind::Primary, panel());
-    m_ok->setObjectName(QStringLiteral("durationConfirm"));
+    auto* cancel = DialogParts::footerButton(this, QStringLiteral("取消"), PillButton::Kind::Secondary,
+                                             QStringLiteral("durationCancel"));
+    m_ok = DialogParts::footerButton(this, QStringLiteral("确认"), PillButton::Kind::Primary,
+                                     QStringLiteral("durationConfirm"));
     connect(cancel, &QPushButton::clicked, this, &ModalOverlay::dismiss);
     connect(m_ok, &QPushButton::clicked, this, &DurationDialog::submit);
     buttons->addStretch(1);

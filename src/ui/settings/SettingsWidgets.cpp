@@ -2,7 +2,9 @@
 
 #include "ui/common/Accessibility.h"
 #include "ui/common/Card.h"
+#include "ui/common/Hover.h"
 #include "ui/common/Icons.h"
+#include "ui/common/RoundedPanel.h"
 #include "ui/common/Theme.h"
 
 #include <QKeyEvent>
@@ -22,6 +24,7 @@ void KeyButton::keyPressEvent(QKeyEvent* event) {
 
 KeyButton::KeyButton(QWidget* parent) : QAbstractButton(parent) {
     FocusRing::track();
+    Hover::repaintOnHover(this);
 }
 
 CardButton::CardButton(QWidget* parent) : KeyButton(parent) {
@@ -55,16 +58,6 @@ void CardButton::paintEvent(QPaintEvent*) {
     }
 }
 
-void CardButton::enterEvent(QEnterEvent* event) {
-    update();
-    KeyButton::enterEvent(event);
-}
-
-void CardButton::leaveEvent(QEvent* event) {
-    update();
-    KeyButton::leaveEvent(event);
-}
-
 ValueRow::ValueRow(const QString& label, QWidget* parent) : KeyButton(parent), m_label(label) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -87,11 +80,8 @@ QSize ValueRow::sizeHint() const {
 
 void ValueRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-    p.setPen(Qt::NoPen);
-    p.setBrush(underMouse() || isDown() ? Theme::background.darker(103) : Theme::background);
-    p.drawRoundedRect(r, 14, 14);
+    paintRoundedPanel(p, QRectF(rect()).adjusted(1, 1, -1, -1), 14,
+                      underMouse() || isDown() ? Theme::background.darker(103) : Theme::background);
     if (FocusRing::visible(this))
         FocusRing::paint(p, QRectF(rect()), 15);
     const QRect inner = rect().adjusted(16, 0, -14, 0);
@@ -116,12 +106,9 @@ QLabel* makeBadge(const QString& icon, const QColor& color, QWidget* parent) {
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
     QColor tint = color;
     tint.setAlpha(36);
-    p.setPen(Qt::NoPen);
-    p.setBrush(tint);
-    p.drawRoundedRect(QRectF(0, 0, box, box), 12, 12);
+    paintRoundedPanel(p, QRectF(0, 0, box, box), 12, tint);
     p.drawPixmap(QPointF((box - 24) / 2.0, (box - 24) / 2.0), Icons::pixmap(icon, 24, color, dpr));
     p.end();
     badge->setPixmap(pm);

@@ -7,7 +7,7 @@ class QLabel;
 
 namespace rz {
 
-// A button that also answers Enter, like Space, while it has the focus.
+// A button that also answers Enter, like Space, while it has the focus; repainted on hover.
 class KeyButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -27,8 +27,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 };
 
 // The duration row: a label on the left, the value on the right, the whole row a button.

@@ -3,9 +3,9 @@
 #include "core/AppPaths.h"
 #include "core/Log.h"
 #include "domain/DataAccess.h"
+#include "persistence/UserSettings.h"
 #include "shell/MiniWindow.h"
 #include "shell/Shell.h"
-#include "persistence/UserSettings.h"
 #include "ui/common/Accessibility.h"
 #include "ui/common/ContentWidth.h"
 #include "ui/common/FocusCycle.h"
@@ -18,6 +18,7 @@
 #include "ui/review/ReviewPage.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/shell/NavRail.h"
+#include "ui/shell/Pages.h"
 #include "ui/shell/UpdateDialog.h"
 #include "ui/timer/OverdueAlert.h"
 #include "ui/timer/TimerPage.h"
@@ -80,10 +81,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ct
     m_scroll->setAutoFillBackground(false);
     Theme::useSlimScrollBars(m_scroll);
     layout->addWidget(m_scroll, 1);
-    connect(m_rail, &NavRail::itemClicked, this, [this](const QString& id) {
-        showPage(id);
-        focusPage();
-    });
+    connect(m_rail, &NavRail::itemClicked, this, &MainWindow::navigate);
 
     // Start the data store without waiting: the pages' own loads run its initialisation anyway.
     m_access->run(
@@ -120,7 +118,8 @@ bool MainWindow::event(QEvent* event) {
 
 void MainWindow::showPage(const QString& pageId) {
     // Only the window's own pages exist; an id from elsewhere leaves the page shown as it is.
-    if (!isPage(pageId)) {
+    const PageInfo* info = findPage(pageId);
+    if (!info) {
         qCWarning(lcUi) << "Ignoring unknown page" << pageId;
         return;
     }
@@ -137,7 +136,7 @@ void MainWindow::showPage(const QString& pageId) {
     m_rail->setCurrentPage(pageId);
     m_page = createPage(pageId);
     // The garden fills the page; every other page keeps its content to a comfortable width.
-    if (pageId != QLatin1String("habitat"))
+    if (!info->fillsWidth)
         capContentWidth(m_page, kPageContentMaxWidth, kPageSideMargin);
     m_scroll->setWidget(m_page);
     Q_EMIT pageChanged(pageId);
@@ -157,13 +156,30 @@ void MainWindow::focusPage() {
     });
 }
 
-void MainWindow::navigateFrom(const QString& fromPage, const QString& target) {
-    if (fromPage == QLatin1String("timer"))
-        m_reviewBackTarget = QStringLiteral("timer");
-    else if (fromPage == QLatin1String("settings") && target == QLatin1String("today-review"))
-        m_reviewBackTarget = QStringLiteral("settings");
-    showPage(target);
+void MainWindow::navigate(const QString& pageId) {
+    showPage(pageId);
     focusPage();
+}
+
+void MainWindow::navigateFrom(const QString& fromPage, const QString& target) {
+    if (const PageInfo* info = findPage(target); info && info->backToOpener)
+        m_openers.insert(target, fromPage);
+    navigate(target);
+}
+
+QString MainWindow::backTarget(const QString& pageId) const {
+    const PageInfo* info = findPage(pageId);
+    if (!info || !info->back)
+        return {};
+    if (info->backToOpener)
+        return m_openers.value(pageId, QString::fromLatin1(info->back));
+    return QString::fromLatin1(info->back);
+}
+
+PageParts::BackLink MainWindow::backLink(const QString& pageId) {
+    const QString target = backTarget(pageId);
+    const PageInfo* info = findPage(target);
+    return {info ? QString::fromUtf8(info->backLabel) : QString(), [this, target] { navigate(target); }};
 }
 
 void MainWindow::setRingTone(RingTone* tone) {
@@ -195,39 +211,17 @@ QWidget* MainWindow::createPage(const QString& pageId) {
         return new SettingsPage(*m_access, *m_updates, [this](const QString& target) {
             navigateFrom(QStringLiteral("settings"), target);
         });
-    if (pageId == QLatin1String("today-review")) {
-        const QString back = m_reviewBackTarget;
-        return new ReviewPage(
-            *m_access, back == QLatin1String("timer") ? QStringLiteral("主页") : QStringLiteral("设置"),
-            [this, back] {
-                showPage(back);
-                focusPage();
-            });
-    }
+    if (pageId == QLatin1String("today-review"))
+        return new ReviewPage(*m_access, backLink(pageId));
     if (pageId == QLatin1String("data-center"))
-        return new DataCenterPage(
-            *m_access,
-            [this] {
-                showPage(QStringLiteral("settings"));
-                focusPage();
-            },
-            [this] {
-                showPage(QStringLiteral("all-records"));
-                focusPage();
-            });
-    if (pageId == QLatin1String("all-records"))
-        return new AllRecordsPage(*m_access, [this] {
-            showPage(QStringLiteral("data-center"));
-            focusPage();
+        return new DataCenterPage(*m_access, backLink(pageId), [this] {
+            navigateFrom(QStringLiteral("data-center"), QStringLiteral("all-records"));
         });
+    if (pageId == QLatin1String("all-records"))
+        return new AllRecordsPage(*m_access, backLink(pageId));
+    // showPage lets only the table's pages through, and each has its view above.
+    Q_UNREACHABLE();
     return nullptr;
-}
-
-bool MainWindow::isPage(const QString& pageId) {
-    for (const char* id : {"timer", "petdex", "habitat", "settings", "today-review", "data-center", "all-records"})
-        if (pageId == QLatin1String(id))
-            return true;
-    return false;
 }
 
 void MainWindow::syncUpdateDialog() {

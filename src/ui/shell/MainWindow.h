@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ui/common/AppContext.h"
+#include "ui/common/PageParts.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -23,8 +25,9 @@ class TimerPage;
 class UpdateDialog;
 class UpdateFlow;
 
-// The main window's root: the navigation rail and the page area. It keeps which page is shown and where
-// the today-review page's back button leads; switching pages destroys the old page with all its state.
+// The main window's root: the navigation rail and the page area. It keeps which page is shown and, for a
+// page whose back button returns to its opener (today-review), where that is; switching pages destroys
+// the old page with all its state. What it knows of each page comes from the table in Pages.h.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -36,7 +39,8 @@ public:
     static void warmUp(QApplication& app);
 
     QString currentPage() const { return m_currentPage; }
-    QString reviewBackTarget() const { return m_reviewBackTarget; }
+    // Where the page's back button leads now; empty for a page without one.
+    QString backTarget(const QString& pageId) const;
     // The page widget shown now (the timer page while "timer" is current).
     QWidget* currentPageWidget() const { return m_page; }
     DataAccess& access() { return *m_access; }
@@ -48,8 +52,7 @@ public:
     void setRingTone(RingTone* tone);
 
 public Q_SLOTS:
-    // Shows a page by id ("timer", "petdex", "habitat", "settings", "today-review", "data-center",
-    // "all-records"); any other id is ignored.
+    // Shows a page by its id in the table of pages; any other id is ignored.
     void showPage(const QString& pageId);
     // Shows the timer page and opens its list of today's stray thoughts.
     void openThoughtList();
@@ -61,10 +64,13 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // A page's onNavigate: the timer page sends the review back to itself.
+    // A page's way to another page; a page that returns to its opener remembers `fromPage`.
     void navigateFrom(const QString& fromPage, const QString& target);
+    // Shows the page a click led to, its first control focused.
+    void navigate(const QString& pageId);
+    // The back button of a page: what it says and where it goes.
+    PageParts::BackLink backLink(const QString& pageId);
     QWidget* createPage(const QString& pageId);
-    static bool isPage(const QString& pageId);
     // Shows the update dialog while the flow wants it open and names a version, else closes it.
     void syncUpdateDialog();
     // Gives the keyboard focus to the first control of the page just opened from the rail.
@@ -79,7 +85,8 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_page = nullptr;
     QString m_currentPage;
-    QString m_reviewBackTarget = QStringLiteral("settings");
+    // Pages that return to their opener: who opened them last.
+    QHash<QString, QString> m_openers;
     UpdateFlow* m_updates = nullptr;
     QPointer<UpdateDialog> m_updateDialog;
     bool m_startupDone = false;

@@ -5,6 +5,7 @@
 #include "ui/common/Pictures.h"
 #include "ui/common/PillButton.h"
 #include "ui/common/Theme.h"
+#include "ui/shell/Pages.h"
 
 #include <QHash>
 #include <QImage>
@@ -106,18 +107,12 @@ NavRail::NavRail(QWidget* parent) : QWidget(parent) {
     layout->addWidget(logo, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
 
-    const struct {
-        const char* id;
-        const char* icon;
-        const char* label;
-    } items[] = {{"timer", "timer-line", "番茄时钟"},
-                 {"petdex", "book-open-line", "宠物图鉴"},
-                 {"habitat", "plant-line", "宠物家园"},
-                 {"settings", "settings-3-line", "设置"}};
-    for (const auto& it : items) {
-        const QString id = QString::fromLatin1(it.id);
-        const QString label = QString::fromUtf8(it.label);
-        auto* button = new IconButton(QString::fromLatin1(it.icon), label, label, 24, this);
+    for (const PageInfo& page : pages()) {
+        if (!page.icon)
+            continue;
+        const QString id = QString::fromLatin1(page.id);
+        const QString label = QString::fromUtf8(page.title);
+        auto* button = new IconButton(QString::fromLatin1(page.icon), label, label, 24, this);
         button->setObjectName(QStringLiteral("rail-") + id);
         button->setBoxSize(48);
         button->setGlyphColor(Theme::mutedText);
@@ -136,10 +131,8 @@ NavRail::NavRail(QWidget* parent) : QWidget(parent) {
 }
 
 QString NavRail::itemForPage(const QString& pageId) {
-    if (pageId == QLatin1String("today-review") || pageId == QLatin1String("data-center") ||
-        pageId == QLatin1String("all-records"))
-        return QStringLiteral("settings");
-    return pageId;
+    const PageInfo* page = findPage(pageId);
+    return page ? QString::fromLatin1(page->railItem) : pageId;
 }
 
 IconButton* NavRail::item(const QString& itemId) const {

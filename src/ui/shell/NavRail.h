@@ -10,12 +10,13 @@ namespace rz {
 
 class IconButton;
 
-// The fixed 84 px column at the left of the main window: the logo and the four page items.
+// The fixed 84 px column at the left of the main window: the logo and an item for every page of the
+// table that has an icon.
 class NavRail : public QWidget {
     Q_OBJECT
 public:
     explicit NavRail(QWidget* parent = nullptr);
-    // Lights the item that owns the page (settings also owns today-review, data-center and all-records).
+    // Lights the item that owns the page, as the table of pages says.
     void setCurrentPage(const QString& pageId);
     // The rail item lit for a page.
     static QString itemForPage(const QString& pageId);

@@ -1,5 +1,7 @@
 #include "ui/shell/UpdateDialog.h"
 
+#include "ui/common/DialogParts.h"
+#include "ui/common/PageParts.h"
 #include "ui/common/PillButton.h"
 #include "ui/common/Theme.h"
 #include "updates/UpdateFlow.h"
@@ -14,24 +16,15 @@ namespace rz {
 namespace {
 
 QLabel* paragraph(QWidget* parent, const QString& name, int px, int weight, const QColor& color) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setFont(Theme::font(px, weight));
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    Theme::setTextColor(l, color);
-    return l;
+    return PageParts::label(QString(), parent, px, weight, color, name, true);
 }
 
 } // namespace
 
 UpdateDialog::UpdateDialog(QWidget* host, UpdateFlow& flow)
     : ModalOverlay(host, QStringLiteral("updateDialog"), 460, false), m_flow(flow) {
-    auto* badge = new QLabel(QStringLiteral("发现可用升级"), panel());
+    auto* badge = DialogParts::pill(QStringLiteral("发现可用升级"), panel(), Theme::brand, Theme::softBrand);
     badge->setObjectName(QStringLiteral("updateBadge"));
-    badge->setFont(Theme::font(13, QFont::DemiBold));
-    badge->setStyleSheet(QStringLiteral("color:%1;background:%2;border-radius:12px;padding:4px 12px;")
-                             .arg(Theme::brand.name(), Theme::softBrand.name()));
     body()->addWidget(badge, 0, Qt::AlignLeft);
     m_title = paragraph(panel(), QStringLiteral("updateTitle"), 22, QFont::Bold, Theme::text);
     body()->addWidget(m_title);
@@ -48,10 +41,10 @@ UpdateDialog::UpdateDialog(QWidget* host, UpdateFlow& flow)
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    m_later = new PillButton(QStringLiteral("稍后再说"), PillButton::Kind::Secondary, panel());
-    m_later->setObjectName(QStringLiteral("updateLater"));
-    m_install = new PillButton(QStringLiteral("立即更新"), PillButton::Kind::Primary, panel());
-    m_install->setObjectName(QStringLiteral("updateNow"));
+    m_later = DialogParts::footerButton(this, QStringLiteral("稍后再说"), PillButton::Kind::Secondary,
+                                        QStringLiteral("updateLater"));
+    m_install = DialogParts::footerButton(this, QStringLiteral("立即更新"), PillButton::Kind::Primary,
+                                          QStringLiteral("updateNow"));
     connect(m_later, &QPushButton::clicked, &m_flow, &UpdateFlow::closeDialog);
     connect(m_install, &QPushButton::clicked, &m_flow, &UpdateFlow::installUpdate);
     buttons->addStretch(1);

@@ -1,45 +1,45 @@
 #include "ui/timer/TimerDialogs.h"
 
+#include "ui/common/DialogParts.h"
 #include "ui/common/ModalOverlay.h"
+#include "ui/common/PageParts.h"
 #include "ui/common/PillButton.h"
 #include "ui/common/Theme.h"
-#include "ui/timer/DialogParts.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 
-namespace rz::TimerDialogs {
+namespace rz {
 
-ModalOverlay* interruption(QWidget* host, const QString& type, std::function<void(const QString&)> onSend) {
+InterruptionDialog::InterruptionDialog(QWidget* host, const QString& type,
+                                       std::function<void(const QString&)> onSend)
+    : ModalOverlay(host, QStringLiteral("interruptionDialog"), 400) {
     const bool internal = type == QLatin1String("internal");
-    auto* o = new ModalOverlay(host, QStringLiteral("interruptionDialog"), 400);
-    o->addHeader(internal ? QStringLiteral("内部中断") : QStringLiteral("外部中断"));
+    addHeader(internal ? QStringLiteral("内部中断") : QStringLiteral("外部中断"));
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    auto* field = new QLineEdit(o->panel());
+    auto* field = new QLineEdit(panel());
     field->setObjectName(QStringLiteral("interruptionNote"));
     field->setPlaceholderText(QStringLiteral("输入中断原因..."));
     field->setAccessibleName(QStringLiteral("输入中断原因..."));
     field->setFixedHeight(42);
     field->setStyleSheet(Theme::fieldStyleSheet());
     auto* send = new IconButton(QStringLiteral("send-plane-2-line"), QStringLiteral("发送中断"),
-                                QStringLiteral("发送"), 20, o->panel());
+                                QStringLiteral("发送"), 20, panel());
     send->setObjectName(QStringLiteral("sendInterruption"));
     send->setBoxSize(42);
     send->setFill(Theme::brand);
     send->setGlyphColor(Qt::white);
     row->addWidget(field, 1);
     row->addWidget(send);
-    o->body()->addLayout(row);
-    auto* cancel = footerButton(o, QStringLiteral("取消"), PillButton::Kind::Secondary,
-                                QStringLiteral("cancelInterruption"));
-    o->body()->addWidget(cancel);
-    QObject::connect(cancel, &QPushButton::clicked, o, &ModalOverlay::dismiss);
+    body()->addLayout(row);
+    auto* cancel = DialogParts::footerButton(this, QStringLiteral("取消"), PillButton::Kind::Secondary,
+                                             QStringLiteral("cancelInterruption"));
+    body()->addWidget(cancel);
+    connect(cancel, &QPushButton::clicked, this, &ModalOverlay::dismiss);
     // Only the send button sends; Enter in the field does nothing.
-    QObject::connect(send, &QPushButton::clicked, o, [field, onSend] { onSend(field->text()); });
-    o->setInitialFocus(field);
-    o->open();
-    return o;
+    connect(send, &QPushButton::clicked, this, [field, onSend] { onSend(field->text()); });
+    setInitialFocus(field);
 }
 
-} // namespace rz::TimerDialogs
+} // namespace rz

@@ -2,11 +2,13 @@
 
 #include "domain/PetGrowth.h"
 #include "ui/common/Accessibility.h"
+#include "ui/common/DialogParts.h"
 #include "ui/common/ModalOverlay.h"
+#include "ui/common/PageParts.h"
 #include "ui/common/Pictures.h"
 #include "ui/common/PillButton.h"
+#include "ui/common/RoundedPanel.h"
 #include "ui/common/Theme.h"
-#include "ui/timer/DialogParts.h"
 #include "ui/timer/TimerController.h"
 
 #include <QGridLayout>
@@ -16,9 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <memory>
 
-namespace rz::TimerDialogs {
+namespace rz {
 
 namespace {
 
@@ -41,11 +42,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(m_chosen ? Theme::softBrand
-                            : (underMouse() ? QColor(0xFB, 0xEA, 0xD8) : Theme::background));
-        p.setPen(m_chosen ? QPen(Theme::brand, 2) : Qt::NoPen);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
+        paintRoundedPanel(p, QRectF(rect()).adjusted(1, 1, -1, -1), 14,
+                          m_chosen ? Theme::softBrand
+                                   : (underMouse() ? QColor(0xFB, 0xEA, 0xD8) : Theme::background),
+                          m_chosen ? QPen(Theme::brand, 2) : Qt::NoPen);
         if (FocusRing::visible(this))
             FocusRing::paint(p, QRectF(rect()), 15);
         const QPixmap pm = Pictures::pet(petImagePath(m_pet.key, m_pet.stage), 56, devicePixelRatioF());
@@ -71,78 +71,76 @@ private:
 
 } // namespace
 
-ModalOverlay* petSelection(QWidget* host, TimerController& controller) {
-    auto* o = new ModalOverlay(host, QStringLiteral("petSelectionDialog"), 560);
-    o->addHeader(QStringLiteral("选择宠物"));
-    auto* intro = text(QStringLiteral("选择一个宠物或蛋，完成番茄后它将获得经验值。"), o->panel(), 14,
-                       QFont::Normal, Theme::mutedText);
-    intro->setObjectName(QStringLiteral("petSelectionIntro"));
-    o->body()->addWidget(intro);
+PetSelectionDialog::PetSelectionDialog(QWidget* host, TimerController& controller)
+    : ModalOverlay(host, QStringLiteral("petSelectionDialog"), 560), m_controller(controller) {
+    addHeader(QStringLiteral("选择宠物"));
+    auto* intro =
+        PageParts::label(QStringLiteral("选择一个宠物或蛋，完成番茄后它将获得经验值。"), panel(), 14,
+                         QFont::Normal, Theme::mutedText, QStringLiteral("petSelectionIntro"), true);
+    body()->addWidget(intro);
     // Any number of pets (a converted database may hold many): the grid scrolls inside the dialog.
-    o->setMaximumPanelHeight(620);
-    auto* scroll = Theme::verticalScrollArea(o->panel(), QStringLiteral("petSelectionScroll"));
-    auto* gridHolder = new QWidget;
-    auto* grid = new QGridLayout(gridHolder);
-    grid->setContentsMargins(0, 4, 10, 4);
-    grid->setSpacing(12);
-    scroll->setWidget(gridHolder);
-    gridHolder->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    o->body()->addWidget(scroll, 1);
-    // The grid is rebuilt only when what it shows changed, so a click that straddles a reload still
-    // lands on its card.
-    auto shownKey = std::make_shared<QString>();
-    auto fill = [o, grid, gridHolder, scroll, shownKey, &controller] {
-        const auto& pets = controller.unlockedPets();
-        const auto& shown = controller.displayPet();
-        QString key = shown ? QString::number(shown->id) : QStringLiteral("-");
-        for (const PetRecord& pet : pets)
-            key += QStringLiteral("|%1,%2,%3,%4,%5,%6")
-                       .arg(pet.id)
-                       .arg(pet.name, pet.stage, pet.key)
-                       .arg(pet.level)
-                       .arg(pet.exp);
-        if (key == *shownKey)
-            return;
-        *shownKey = key;
-        while (QLayoutItem* item = grid->takeAt(0)) {
-            if (QWidget* w = item->widget()) {
-                w->hide();
-                w->deleteLater();
-            }
-            delete item;
-        }
-        if (pets.empty()) {
-            auto* none = text(QStringLiteral("暂无宠物，请先在图鉴中解锁。"), gridHolder, 14, QFont::Normal,
-                              Theme::mutedText);
-            none->setObjectName(QStringLiteral("petSelectionEmpty"));
-            none->setAlignment(Qt::AlignCenter);
-            none->setMinimumHeight(80);
-            grid->addWidget(none, 0, 0, 1, 3);
-            scroll->setMinimumHeight(90);
-            return;
-        }
-        for (int i = 0; i < int(pets.size()); ++i) {
-            const PetRecord& pet = pets[size_t(i)];
-            auto* card = new PetChoice(pet, shown && shown->id == pet.id, gridHolder);
-            QObject::connect(card, &QPushButton::clicked, o, [o, id = pet.id, &controller] {
-                controller.choosePet(id);
-                o->dismiss();
-            });
-            grid->addWidget(card, i / 3, i % 3);
-        }
-        for (int c = 0; c < 3; ++c)
-            grid->setColumnStretch(c, 1);
-        // Two rows always show; more show as the window allows, and beyond that they scroll.
-        const int rows = (int(pets.size()) + 2) / 3;
-        scroll->setMinimumHeight(std::min(rows, 2) * (164 + 12) + 8);
-        QTimer::singleShot(0, o, [o] { o->relayout(); });
-    };
+    setMaximumPanelHeight(620);
+    m_scroll = Theme::verticalScrollArea(panel(), QStringLiteral("petSelectionScroll"));
+    m_gridHolder = new QWidget;
+    m_grid = new QGridLayout(m_gridHolder);
+    m_grid->setContentsMargins(0, 4, 10, 4);
+    m_grid->setSpacing(12);
+    m_scroll->setWidget(m_gridHolder);
+    m_gridHolder->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    body()->addWidget(m_scroll, 1);
     fill();
     // Pets can change while it is open (a claim elsewhere, a reload): keep the grid current.
-    QObject::connect(&controller, &TimerController::changed, o, fill);
-    o->open();
-    return o;
+    connect(&controller, &TimerController::changed, this, &PetSelectionDialog::fill);
 }
 
-} // namespace rz::TimerDialogs
+void PetSelectionDialog::fill() {
+    const auto& pets = m_controller.unlockedPets();
+    const auto& shown = m_controller.displayPet();
+    QString key = shown ? QString::number(shown->id) : QStringLiteral("-");
+    for (const PetRecord& pet : pets)
+        key += QStringLiteral("|%1,%2,%3,%4,%5,%6")
+                   .arg(pet.id)
+                   .arg(pet.name, pet.stage, pet.key)
+                   .arg(pet.level)
+                   .arg(pet.exp);
+    // The grid is rebuilt only when what it shows changed, so a click that straddles a reload still
+    // lands on its card.
+    if (key == m_shownKey)
+        return;
+    m_shownKey = key;
+    while (QLayoutItem* item = m_grid->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    if (pets.empty()) {
+        auto* none =
+            PageParts::label(QStringLiteral("暂无宠物，请先在图鉴中解锁。"), m_gridHolder, 14, QFont::Normal,
+                             Theme::mutedText, QStringLiteral("petSelectionEmpty"), true);
+        none->setAlignment(Qt::AlignCenter);
+        none->setMinimumHeight(80);
+        m_grid->addWidget(none, 0, 0, 1, 3);
+        m_scroll->setMinimumHeight(90);
+        return;
+    }
+    for (int i = 0; i < int(pets.size()); ++i) {
+        const PetRecord& pet = pets[size_t(i)];
+        auto* card = new PetChoice(pet, shown && shown->id == pet.id, m_gridHolder);
+        connect(card, &QPushButton::clicked, this, [this, id = pet.id] {
+            m_controller.choosePet(id);
+            dismiss();
+        });
+        m_grid->addWidget(card, i / 3, i % 3);
+    }
+    for (int c = 0; c < 3; ++c)
+        m_grid->setColumnStretch(c, 1);
+    // Two rows always show; more show as the window allows, and beyond that they scroll.
+    const int rows = (int(pets.size()) + 2) / 3;
+    m_scroll->setMinimumHeight(std::min(rows, 2) * (164 + 12) + 8);
+    QTimer::singleShot(0, this, &ModalOverlay::relayout);
+}
+
+} // namespace rz

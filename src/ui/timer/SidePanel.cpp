@@ -4,8 +4,10 @@
 #include "ui/common/Accessibility.h"
 #include "ui/common/Card.h"
 #include "ui/common/EasingBar.h"
+#include "ui/common/Hover.h"
 #include "ui/common/Pictures.h"
 #include "ui/common/PillButton.h"
+#include "ui/common/RoundedPanel.h"
 #include "ui/common/Theme.h"
 #include "ui/timer/ThoughtList.h"
 #include "ui/timer/TimerController.h"
@@ -27,6 +29,7 @@ PetPicture::PetPicture(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     FocusRing::track();
+    Hover::repaintOnHover(this);
 }
 
 void SidePanel::setLargePet(bool large) {
@@ -45,15 +48,12 @@ void PetPicture::setPicture(const QString& path) {
 
 void PetPicture::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::background);
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 18, 18);
+    paintRoundedPanel(p, QRectF(rect()).adjusted(1, 1, -1, -1), 18, Theme::background);
     if (FocusRing::visible(this))
         FocusRing::paint(p, QRectF(rect()), 18);
     // The pet fills the whole tile; hovering lifts it a little inside the rounded corners.
-    const qreal scale = m_hover ? 1.08 : 1.0;
+    const qreal scale = underMouse() ? 1.08 : 1.0;
     const int base = width();
     const QPixmap pm = Pictures::pet(m_path, base, devicePixelRatioF() * scale);
     const qreal side = base * scale;
@@ -61,18 +61,6 @@ void PetPicture::paintEvent(QPaintEvent*) {
     clip.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 18, 18);
     p.setClipPath(clip);
     p.drawPixmap(QRectF((width() - side) / 2, (height() - side) / 2, side, side), pm, QRectF(pm.rect()));
-}
-
-void PetPicture::enterEvent(QEnterEvent* event) {
-    m_hover = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void PetPicture::leaveEvent(QEvent* event) {
-    m_hover = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 void PetPicture::keyPressEvent(QKeyEvent* event) {

@@ -26,13 +26,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString m_path;
-    bool m_hover = false;
 };
 
 // The right-hand column of the timer page: the display pet card above the stray-thought card.

@@ -1,6 +1,7 @@
 #include "ui/timer/ThoughtList.h"
 
 #include "ui/common/PillButton.h"
+#include "ui/common/RoundedPanel.h"
 #include "ui/common/Theme.h"
 
 #include <QApplication>
@@ -28,11 +29,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Theme::brand);
-        const qreal r = height() / 2.0;
-        p.drawRoundedRect(QRectF(rect()), r, r);
+        paintRoundedPanel(p, QRectF(rect()), height() / 2.0, Theme::brand);
     }
 };
 
@@ -91,10 +88,7 @@ void ThoughtRow::setDragging(bool dragging) {
 
 void ThoughtRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::background);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    paintRoundedPanel(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, Theme::background);
     // The square check box, drawn here so the button stays a plain accessible button.
     const QRectF box = QRectF(m_check->geometry()).adjusted(3, 3, -3, -3);
     p.setPen(QPen(m_check->underMouse() ? Theme::success : Theme::mutedText, 1.6));

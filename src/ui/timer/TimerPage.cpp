@@ -248,6 +248,7 @@ void TimerPage::track(QPointer<ModalOverlay>& slot, ModalOverlay* dialog) {
     if (slot)
         slot->deleteLater();
     slot = dialog;
+    dialog->open();
 }
 
 void TimerPage::refresh() {
@@ -359,7 +360,7 @@ void TimerPage::rebuildActions() {
 }
 
 void TimerPage::openInterruption(const QString& type) {
-    auto* dialog = TimerDialogs::interruption(this, type, [this, type](const QString& note) {
+    auto* dialog = new InterruptionDialog(this, type, [this, type](const QString& note) {
         QPointer<ModalOverlay> self = m_interruption;
         m_controller->sendInterruption(type, note, [self] {
             if (self)
@@ -370,13 +371,13 @@ void TimerPage::openInterruption(const QString& type) {
 }
 
 void TimerPage::openReward(int xp, bool early) {
-    TimerDialogs::RewardActions actions;
+    RewardDialog::Actions actions;
     actions.openPetdex = [this] {
         if (m_hooks.onNavigate)
             m_hooks.onNavigate(QStringLiteral("petdex"));
     };
     actions.openThoughts = [this] { openThoughtList(); };
-    track(m_reward, TimerDialogs::reward(this, xp, early, m_controller->displayPet(), actions));
+    track(m_reward, new RewardDialog(this, xp, early, m_controller->displayPet(), actions));
 }
 
 void TimerPage::openThoughtList() {
@@ -384,15 +385,15 @@ void TimerPage::openThoughtList() {
         m_thoughts->raise();
         return;
     }
-    track(m_thoughts, TimerDialogs::thoughtList(this, *m_controller));
+    track(m_thoughts, new ThoughtListDialog(this, *m_controller));
 }
 
 void TimerPage::openPetSelection() {
-    track(m_petSelection, TimerDialogs::petSelection(this, *m_controller));
+    track(m_petSelection, new PetSelectionDialog(this, *m_controller));
 }
 
 void TimerPage::openNewEgg(const QString& name, const QString& picture) {
-    track(m_newEgg, TimerDialogs::newEgg(this, name, picture));
+    track(m_newEgg, new NewEggDialog(this, name, picture));
 }
 
 } // namespace rz

@@ -67,7 +67,7 @@ private:
     void openReward(int xp, bool early);
     void openPetSelection();
     void openNewEgg(const QString& name, const QString& picture);
-    // Keeps one dialog of a kind; a dialog belongs to the page and closes with it.
+    // Opens a dialog and keeps it as the one of its kind; a dialog belongs to the page and closes with it.
     void track(QPointer<ModalOverlay>& slot, ModalOverlay* dialog);
 
     TimerController* m_controller;
