@@ -430,10 +430,9 @@ TEST_F(TimerBusTest, CtlExitStatusesAndOutput) {
     EXPECT_EQ(ctl({"status", "--format", "{today_completed}"}).out.trimmed(), "1");
 }
 
-// Off for now: on the sanitizer build it has not finished within minutes; why is still open.
 // 10,000 calls in a row: every one is answered, the memory the program holds stays flat, and the main
 // window still answers a call at the end.
-TEST_F(TimerBusTest, DISABLED_FloodOfCalls) {
+TEST_F(TimerBusTest, FloodOfCalls) {
     // Freed memory is reused at once, so the resident size shows what the program keeps.
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("quarantine_size_mb=0:detect_leaks=0"));
     QProcess* program = launch();
@@ -447,13 +446,16 @@ TEST_F(TimerBusTest, DISABLED_FloodOfCalls) {
                 return line.mid(6).trimmed().split(' ').value(0).toLongLong();
         return qint64(-1);
     };
-    // One call in ten goes to the store (Complete, refused while idle); the others are answered on the
-    // program's main thread (a property read, a refused empty thought).
+    // One call in ten goes to the store (Complete, refused while idle); of the others, answered on the
+    // program's main thread, half read a property and half add an empty thought (an invalid argument).
+    // Answers are counted as they arrive while this thread turns its event loop (waiting on each
+    // pending call in turn blocks the connection's own dispatch).
     auto flood = [&](int calls) {
-        int answered = 0, refused = 0;
+        int answered = 0, refused = 0, invalid = 0;
+        QObject context;
         for (int sent = 0; sent < calls;) {
-            std::vector<QDBusPendingCall> batch;
-            for (int i = 0; i < 500 && sent < calls; ++i, ++sent) {
+            const int batchEnd = std::min(sent + 500, calls);
+            for (; sent < batchEnd; ++sent) {
                 QDBusMessage m;
                 if (sent % 10 == 0) {
                     m = QDBusMessage::createMethodCall(service, path, iface, "Complete");
@@ -464,22 +466,28 @@ TEST_F(TimerBusTest, DISABLED_FloodOfCalls) {
                     m = QDBusMessage::createMethodCall(service, path, propertiesIface, "Get");
                     m << iface << QStringLiteral("Phase");
                 }
-                batch.push_back(client->asyncCall(m, 600000));
+                auto* watcher = new QDBusPendingCallWatcher(client->asyncCall(m, 600000), &context);
+                QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &context,
+                                 [&answered, &refused, &invalid](QDBusPendingCallWatcher* w) {
+                                     ++answered;
+                                     const QString error = w->reply().errorName();
+                                     refused += error == QLatin1String(timerbus::refusedError);
+                                     invalid += error == QLatin1String(timerbus::invalidArgumentError);
+                                     w->deleteLater();
+                                 });
             }
-            for (auto& pending : batch) {
-                pending.waitForFinished();
-                ++answered;
-                refused += pending.reply().errorName() == QLatin1String(timerbus::refusedError);
-            }
+            if (!test::waitUntil([&] { return answered == sent; }, 600000))
+                break;
         }
-        return std::pair{answered, refused};
+        return std::tuple{answered, refused, invalid};
     };
     flood(1000); // caches, statements and the bus's buffers reach their size
     const qint64 before = residentKb();
-    const auto [answered, refused] = flood(10000);
+    const auto [answered, refused, invalid] = flood(10000);
     const qint64 after = residentKb();
     EXPECT_EQ(answered, 10000);
     EXPECT_EQ(refused, 1000);
+    EXPECT_EQ(invalid, 5000);
     ASSERT_GT(before, 0);
     EXPECT_LT(after - before, 8 * 1024) << before << " kB before, " << after << " kB after";
     expectDone(call("ShowMainWindow"));

@@ -28,6 +28,9 @@ PrivateBus::PrivateBus(const QString& serviceDir, const QProcessEnvironment& env
                        "    <allow eavesdrop=\"true\"/>\n"
                        "    <allow own=\"*\"/>\n"
                        "  </policy>\n"
+                       // The limit a desktop's session bus sets (dbus's session.conf), not the daemon's
+                       // built-in 128 outstanding calls per connection.
+                       "  <limit name=\"max_replies_per_connection\">50000</limit>\n"
                        "</busconfig>\n")
             .arg(m_dir.path().toHtmlEscaped(), services)
             .toUtf8());
