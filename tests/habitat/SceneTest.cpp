@@ -2,11 +2,11 @@
 // draw order, the items following the units, and frames only while something moves and is seen.
 
 #include "HabitatTestSupport.h"
-#include "habitat/DataStoreManager.h"
-#include "habitat/WebDataStore.h"
 #include "habitat/scene/HabitatScene.h"
 #include "habitat/scene/HabitatView.h"
 #include "habitat/scene/SceneItems.h"
+#include "habitat/store/DataStoreManager.h"
+#include "habitat/store/WebDataStore.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -113,7 +113,7 @@ TEST(StandaloneView, StartsAtOnceOverItsOwnDatabaseWithTheSamplePets) {
     for (int run = 0; run < 2; ++run) {
         LogCapture log;
         HabitatView::Options options;
-        options.mode = DataStoreManager::Mode::Local;
+        options.mode = habitat::DataStoreManager::Mode::Local;
         options.databasePath = dir.file(QStringLiteral("pet.db"));
         options.random = &random;
         HabitatView view(options);
@@ -127,7 +127,7 @@ TEST(StandaloneView, StartsAtOnceOverItsOwnDatabaseWithTheSamplePets) {
         EXPECT_EQ(units[2]->species_key(), QStringLiteral("lumewingBeast"));
         EXPECT_EQ(log.contains(QStringLiteral("Pets table already has data, skipping insert")), run == 1);
     }
-    EXPECT_FALSE(DataStoreManager::has_instance());
+    EXPECT_FALSE(habitat::DataStoreManager::has_instance());
 }
 
 TEST_F(EmbeddedView, ClicksSelectDeselectAndWalkAlongTheShortestPath) {
@@ -173,8 +173,7 @@ struct OpenGarden : ::testing::Test {
     void spawn(const Json& pets) {
         scene.grid().map_data_path.clear();
         scene.build();
-        WebDataStore store(
-            [text = QByteArray::fromStdString(pets.dump())]() -> std::optional<QByteArray> { return text; });
+        habitat::WebDataStore store([pets]() -> std::optional<Json> { return pets; });
         store.initialize();
         scene.spawn(store);
     }

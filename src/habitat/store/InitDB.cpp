@@ -1,14 +1,14 @@
-#include "habitat/InitDB.h"
+#include "habitat/store/InitDB.h"
 
 #include "habitat/HabitatSupport.h"
-#include "habitat/SQLiteDataStore.h"
+#include "habitat/store/SQLiteDataStore.h"
 #include "persistence/Database.h"
 #include "persistence/SqlError.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace rz {
+namespace rz::habitat {
 
 namespace {
 
@@ -135,4 +135,4 @@ bool InitDB::run(const QString& database_path) {
     return true;
 }
 
-} // namespace rz
+} // namespace rz::habitat
