@@ -1,5 +1,6 @@
 #include "habitat/PetVisualResolver.h"
 
+#include "domain/SpeciesCatalog.h"
 #include "habitat/HabitatSupport.h"
 
 #include <QFileInfo>
@@ -11,11 +12,6 @@ namespace rz {
 
 namespace {
 
-struct StageTable {
-    const char* species;
-    double egg, stage1, stage2, stage3;
-};
-
 int stageColumn(const QString& stage) {
     static const char* const stages[] = {"egg", "stage1", "stage2", "stage3"};
     for (int i = 0; i < 4; ++i)
@@ -24,22 +20,12 @@ int stageColumn(const QString& stage) {
     return -1;
 }
 
-struct OffsetRow {
-    const char* species;
-    QPointF offsets[4];
-};
-
-constexpr StageTable kSpriteScales[] = {
-    {"fireChicken", 0.3, 0.3, 0.5, 0.8},
-    {"leafSprite", 0.3, 0.4, 0.6, 0.8},
-    {"lumewingBeast", 0.3, 0.4, 0.6, 1.2},
-};
-
-const OffsetRow kShadowOffsets[] = {
-    {"fireChicken", {{15, -10}, {15, -2}, {15, -5}, {15, -5}}},
-    {"leafSprite", {{15, -8}, {15, -5}, {15, 0}, {15, -5}}},
-    {"lumewingBeast", {{15, -10}, {15, -5}, {15, -5}, {15, -5}}},
-};
+// The catalogue's look of a species at a stage, or null for an unknown species or stage.
+const HabitatLook* lookOf(const QString& species, const QString& stage, int& column) {
+    column = stageColumn(stage);
+    const Species* entry = findSpecies(species);
+    return column >= 0 && entry && entry->habitat ? &*entry->habitat : nullptr;
+}
 
 QString frameResourcePath(const QString& species, const QString& stage) {
     return QStringLiteral("res://animations/%1-%2-frames.json").arg(species, stage);
@@ -72,32 +58,22 @@ QString PetVisualResolver::frames_path(const QString& species, const QString& st
 }
 
 QPointF PetVisualResolver::sprite_scale(const QString& species, const QString& stage) {
-    const int column = stageColumn(stage);
-    if (column >= 0) {
-        for (const StageTable& row : kSpriteScales) {
-            if (species == QLatin1String(row.species)) {
-                const double values[] = {row.egg, row.stage1, row.stage2, row.stage3};
-                return {values[column], values[column]};
-            }
-        }
-    }
+    int column = 0;
+    if (const HabitatLook* look = lookOf(species, stage, column))
+        return {look->spriteScale[column], look->spriteScale[column]};
     return {0.4, 0.4};
 }
 
 QPointF PetVisualResolver::shadow_position_offset(const QString& species, const QString& stage) {
-    const int column = stageColumn(stage);
-    if (column >= 0)
-        for (const OffsetRow& row : kShadowOffsets)
-            if (species == QLatin1String(row.species))
-                return row.offsets[column];
-    return {0, 0};
+    int column = 0;
+    const HabitatLook* look = lookOf(species, stage, column);
+    return look ? look->shadowOffset[column] : QPointF(0, 0);
 }
 
 QPointF PetVisualResolver::sprite_position_offset(const QString& species, const QString& stage) {
-    if (species == QLatin1String("lumewingBeast") &&
-        (stage == QLatin1String("stage2") || stage == QLatin1String("stage3")))
-        return {0, -20};
-    return {0, 0};
+    int column = 0;
+    const HabitatLook* look = lookOf(species, stage, column);
+    return look ? look->spriteOffset[column] : QPointF(0, 0);
 }
 
 VisualMetrics PetVisualResolver::visual_metrics(const QString& species, const QString& stage) {
