@@ -98,54 +98,7 @@ VisualMetrics PetVisualResolver::visual_metrics(const QString& species, const QS
 }
 
 std::optional<TextureBounds> PetVisualResolver::texture_bounds(const QImage& picture) {
-    if (picture.isNull())
-        return std::nullopt;
-    // One known layout makes the scan a plain walk over bytes (alpha is the top byte of ARGB32).
-    const QImage image =
-        picture.format() == QImage::Format_ARGB32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull())
-        return std::nullopt;
-    const int w = image.width();
-    const int h = image.height();
-    // Opacity above 0.02 of 255.
-    const int threshold = static_cast<int>(std::floor(ALPHA_THRESHOLD * 255.0));
-    int minX = w, maxX = -1, minY = h, maxY = -1;
-    std::vector<int> rowMin(static_cast<size_t>(h), w);
-    std::vector<int> rowMax(static_cast<size_t>(h), -1);
-    for (int y = 0; y < h; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        int first = -1, last = -1;
-        for (int x = 0; x < w; ++x) {
-            if (qAlpha(line[x]) > threshold) {
-                if (first < 0)
-                    first = x;
-                last = x;
-            }
-        }
-        if (first < 0)
-            continue;
-        rowMin[static_cast<size_t>(y)] = first;
-        rowMax[static_cast<size_t>(y)] = last;
-        minX = std::min(minX, first);
-        maxX = std::max(maxX, last);
-        minY = std::min(minY, y);
-        maxY = y;
-    }
-    if (maxY < 0)
-        return std::nullopt;
-    const int band = std::max(4, static_cast<int>(std::ceil((maxY - minY + 1) * 0.2)));
-    int bandMin = w, bandMax = -1;
-    for (int y = std::max(minY, maxY - band + 1); y <= maxY; ++y) {
-        bandMin = std::min(bandMin, rowMin[static_cast<size_t>(y)]);
-        bandMax = std::max(bandMax, rowMax[static_cast<size_t>(y)]);
-    }
-    TextureBounds bounds;
-    bounds.texture_size = QPointF(w, h);
-    bounds.center_x = (minX + maxX) / 2.0;
-    bounds.bottom_y = maxY;
-    bounds.top_y = minY;
-    bounds.ground_width = bandMax >= 0 ? bandMax - bandMin + 1 : maxX - minX + 1;
-    return bounds;
+    return measure_texture_bounds(picture);
 }
 
 VisualMetrics PetVisualResolver::metrics_from_frames(const SpriteFrames& frames, QPointF s) {
@@ -154,7 +107,7 @@ VisualMetrics PetVisualResolver::metrics_from_frames(const SpriteFrames& frames,
     int measured = 0;
     for (const SpriteAnimation& animation : frames.animations) {
         for (const SpriteFrame& frame : animation.frames) {
-            const std::optional<TextureBounds> b = texture_bounds(frame.image);
+            const std::optional<TextureBounds> b = frame.picture.bounds();
             if (!b)
                 continue;
             sumCx += b->center_x;

@@ -107,6 +107,21 @@ TEST_F(EmbeddedView, TheLastMessageBeforeTheStartIsShownNormalised) {
     EXPECT_EQ(scene().itemFor(*units()[1])->label()->text(), QStringLiteral("叶草精灵\n一阶段"));
 }
 
+// Pets of one species show one copy of its frames, and leaving the garden lets go of them.
+TEST_F(EmbeddedView, PetsOfASpeciesShareTheirFramesUntilTheGardenIsLeft) {
+    openWith(
+        Json::array({pet(1, "a", 11, 11), pet(2, "b", 13, 13), pet(3, "c", 12, 12, "stage1", "leafSprite")}));
+    ASSERT_EQ(units().size(), 3u);
+    ASSERT_TRUE(units()[0]->visuals().frames);
+    EXPECT_EQ(units()[0]->visuals().frames, units()[1]->visuals().frames);
+    EXPECT_NE(units()[0]->visuals().frames, units()[2]->visuals().frames);
+    const std::weak_ptr<const SpriteFrames> chick = units()[0]->visuals().frames;
+    const std::weak_ptr<const SpriteFrames> leaf = units()[2]->visuals().frames;
+    view.reset();
+    EXPECT_TRUE(chick.expired());
+    EXPECT_TRUE(leaf.expired());
+}
+
 TEST(StandaloneView, StartsAtOnceOverItsOwnDatabaseWithTheSamplePets) {
     test::TempDir dir;
     ScriptedRandom random{{0.5}};
@@ -241,7 +256,7 @@ TEST_F(OpenGarden, EveryPetStandsOnTheFootLineWithItsLabelAboveItsHead) {
         int n = 0;
         for (const SpriteAnimation& a : frames.animations)
             for (const SpriteFrame& f : a.frames)
-                if (const auto b = PetVisualResolver::texture_bounds(f.image)) {
+                if (const auto b = f.picture.bounds()) {
                     bottom += b->bottom_y;
                     top = std::min(top, b->top_y);
                     ++n;

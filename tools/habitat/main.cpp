@@ -18,7 +18,7 @@ public:
     explicit HabitatWindow(rz::Random* random)
         : rz::HabitatView(Options{rz::habitat::DataStoreManager::Mode::Local,
                                   QString::fromLatin1(rz::habitat::SQLiteDataStore::DEFAULT_DATABASE_PATH),
-                                  nullptr, random}) {
+                                  nullptr, random, {}}) {
         setWindowTitle(QStringLiteral("宠物家园"));
         setMinimumSize(480, 270);
         resize(1280, 720);

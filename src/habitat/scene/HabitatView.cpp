@@ -61,6 +61,7 @@ HabitatView::HabitatView(Options options, QWidget* parent)
     m_wake.setTimerType(Qt::PreciseTimer);
     connect(&m_wake, &QTimer::timeout, this, &HabitatView::frame);
     viewport()->installEventFilter(this);
+    setLabelFontFamilies(m_options.labelFamilies);
     // The garden is fitted, never scrolled: the view's own keyboard and wheel scrolling stay off.
     installEventFilter(this);
 
@@ -80,6 +81,8 @@ HabitatView::~HabitatView() {
         delete m_scene;
         m_scene = nullptr;
         habitat::DataManager::close();
+        // The garden has been left: its frames and their scaled copies go with it.
+        releaseHabitatPictures();
     }
 }
 

@@ -35,6 +35,8 @@ public:
         // The page the scene is embedded in, the only sender it accepts; none: it starts at once.
         const QObject* embedder = nullptr;
         Random* random = nullptr;
+        // The families the pets' names are drawn from (setLabelFontFamilies); empty: the habitat's face.
+        QStringList labelFamilies;
     };
 
     explicit HabitatView(Options options, QWidget* parent = nullptr);
