@@ -62,6 +62,7 @@ HabitatView::HabitatView(Options options, QWidget* parent)
     connect(&m_wake, &QTimer::timeout, this, &HabitatView::frame);
     viewport()->installEventFilter(this);
     setLabelFontFamilies(m_options.labelFamilies);
+    keepPicturesOutOfHeaps();
     // The garden is fitted, never scrolled: the view's own keyboard and wheel scrolling stay off.
     installEventFilter(this);
 

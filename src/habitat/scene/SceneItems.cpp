@@ -122,6 +122,14 @@ void releaseHabitatPictures() {
 #endif
 }
 
+void keepPicturesOutOfHeaps() {
+#ifdef __GLIBC__
+    // The allocator's own starting values, fixed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
+}
+
 void setLabelFontFamilies(const QStringList& families) {
     labelFamilies() = families;
 }

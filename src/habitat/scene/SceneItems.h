@@ -31,6 +31,11 @@ void setLabelFontFamilies(const QStringList& families);
 // on whole device pixels, so that downscaled art stays smooth and repainting is a plain copy. The scaled
 // copies are shared by every item showing the same picture at the same size.
 void drawPicture(QPainter* painter, const FramePicture& picture, QPointF centre);
+// Makes the allocator map every large block (a decoded picture) apart and give free heap tops back at
+// once, for the rest of the process. Otherwise each large block freed raises both thresholds, and the
+// pictures decoded next, on the reading threads too, land in heaps that keep their pages after the
+// garden has gone.
+void keepPicturesOutOfHeaps();
 // Lets go of the scaled copies and of the frames no unit holds any more: the garden has been left.
 void releaseHabitatPictures();
 
