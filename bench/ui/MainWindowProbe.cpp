@@ -8,6 +8,8 @@
 //   habitat            the habitat page with the three starters (stage 1) wandering
 //   habitat-still      the habitat page with three eggs (nothing moves)
 //   habitat-minimised  like habitat, minimised two seconds after its first paint
+//   habitat-left       like habitat for ten seconds, then the timer page again; prints "habitat-left"
+//                      once the habitat page has gone
 //   habitat-open       one second after the first paint, opens the habitat page (cold: nothing of it
 //                      decoded yet), prints "habitat-open garden <ms> pets <ms>" (to the garden painted,
 //                      to the pets painted) and quits
@@ -147,5 +149,14 @@ int main(int argc, char** argv) {
         window.showPage(state);
     if (state == QLatin1String("habitat-minimised"))
         QTimer::singleShot(2000, &window, [&] { window.showMinimized(); });
+    if (state == QLatin1String("habitat-left"))
+        QTimer::singleShot(10000, &window, [&] {
+            if (QWidget* page = window.currentPageWidget())
+                QObject::connect(page, &QObject::destroyed, [] {
+                    std::printf("habitat-left\n");
+                    std::fflush(stdout);
+                });
+            window.showPage(QStringLiteral("timer"));
+        });
     return app.exec();
 }

@@ -5,7 +5,8 @@
 #   CPU       share of one core over 20 s (utime + stime from /proc), per state
 #   wake-ups  of the main (GUI) thread per second over the same 20 s: its voluntary context switches,
 #             one per return from waiting in the event loop
-# Usage: bench/ui/measure-main-window.sh BUILD_DIR [habitat|pages]   (a Release build is the meaningful one)
+# Usage: bench/ui/measure-main-window.sh BUILD_DIR [habitat|habitat-memory|pages|startup]
+# (a Release build is the meaningful one); "habitat-memory" is the memory part of "habitat" alone.
 # With "pages": CPU and wake-ups while the pet index, the today review and the data center show their data.
 # With "startup": the real program (rororoz-bench-startup: host, services, migrations, windows) from exec
 # to its first paint and its peak memory at that paint, on a warm folder, a fresh one and the five-year
@@ -14,7 +15,10 @@
 # With "habitat": the habitat page instead, against the habitat floor (a full-window picture blitted at
 # 60 fps): CPU with the three starters wandering, side by side with the floor in ROUNDS (default 6)
 # rounds, then each alone, with eggs only (nothing moves), minimised, and the way from opening the page
-# to the garden and to the pets on screen (cold, median of 5).
+# to the garden and to the pets on screen (cold, median of 5); then memory: the peak with the starters
+# wandering for PEAK_SECONDS (default 10) against the floor's, ROUNDS rounds, alternating which of the two
+# runs first, and the resident set two seconds after leaving the page (10 s in) against the timer page's
+# at the same time. QT_SCALE_FACTOR=2 measures at double density.
 set -eu
 BIN="${1:?usage: $0 BUILD_DIR}/bin"
 SECONDS_CPU="${CPU_SECONDS:-20}"
@@ -29,18 +33,21 @@ export QT_QPA_PLATFORM=xcb
 
 now_ns() { date +%s%N; }
 
-# waits (at most 20 s) for the program writing to $1 to report its first paint
-wait_paint() {
+# waits (at most 30 s) for the program with pid $3 writing to $2 to print the line $1
+wait_for() {
     n=0
-    while ! grep -q first-paint "$1"; do
+    while ! grep -q "$1" "$2"; do
         n=$((n + 1))
-        if [ "$n" -gt 2000 ] || ! kill -0 "$2" 2>/dev/null; then
-            echo "no first paint from pid $2" >&2
+        if [ "$n" -gt 3000 ] || ! kill -0 "$3" 2>/dev/null; then
+            echo "no $1 from pid $3" >&2
             exit 1
         fi
         sleep 0.01
     done
 }
+
+# waits for the program writing to $1 to report its first paint
+wait_paint() { wait_for first-paint "$1" "$2"; }
 
 # start-up in ms of one run of a program with arguments
 startup_once() {
@@ -101,6 +108,45 @@ habitat_side_by_side() {
               printf "habitat page with the three starters wandering / habitat floor (60 fps blit), side by side: median ratio %.2f\n", n % 2 ? r[(n + 1) / 2] : (r[n / 2] + r[n / 2 + 1]) / 2 }'
 }
 
+# "<peak MB> <resident MB>" of a program SECONDS after the line MARK ($1, $2) appeared in its output
+memory_after() {
+    mark=$1; wait_s=$2; shift 2
+    out=$(mktemp)
+    "$@" >"$out" 2>/dev/null &
+    pid=$!
+    wait_for "$mark" "$out" "$pid"
+    sleep "$wait_s"
+    awk '/VmHWM/ {h = $2} /VmRSS/ {r = $2} END {printf "%.1f %.1f\n", h / 1024, r / 1024}' "/proc/$pid/status"
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    rm -f "$out"
+}
+
+habitat_memory() {
+    peak_s="${PEAK_SECONDS:-10}"
+    for r in $(seq "${ROUNDS:-6}"); do
+        if [ $((r % 2)) = 1 ]; then
+            f=$(memory_after first-paint "$peak_s" "$BIN/rororoz-bench-floor" --habitat)
+            a=$(memory_after first-paint "$peak_s" "$BIN/rororoz-bench-main-window" habitat)
+        else
+            a=$(memory_after first-paint "$peak_s" "$BIN/rororoz-bench-main-window" habitat)
+            f=$(memory_after first-paint "$peak_s" "$BIN/rororoz-bench-floor" --habitat)
+        fi
+        l=$(memory_after habitat-left 2 "$BIN/rororoz-bench-main-window" habitat-left)
+        t=$(memory_after first-paint 12 "$BIN/rororoz-bench-main-window" idle)
+        echo "$a $f $l $t"
+    done | awk '
+        function median(v, n,   i, j, x) { for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { x = v[i]; v[i] = v[j]; v[j] = x }
+            return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }
+        { n++; a[n] = $1; f[n] = $3; l[n] = $6; t[n] = $8; d[n] = $6 - $8
+          printf "  round %d: habitat page peak %.1f MB, floor peak %.1f MB; resident after leaving %.1f MB, timer page %.1f MB\n", n, $1, $3, $6, $8 }
+        END { printf "habitat page peak RSS (median) %.1f MB, habitat floor %.1f MB; resident after leaving %.1f MB vs timer page %.1f MB (median difference %+.1f MB)\n", median(a, n), median(f, n), median(l, n), median(t, n), median(d, n) }'
+}
+
+if [ "${2:-}" = habitat-memory ]; then
+    habitat_memory
+    exit 0
+fi
+
 if [ "${2:-}" = habitat ]; then
     habitat_side_by_side
     set -- $(steady "$BIN/rororoz-bench-floor" --habitat); echo "habitat floor (60 fps blit): peak RSS ${1} MB, CPU ${2} %"
@@ -111,6 +157,7 @@ if [ "${2:-}" = habitat ]; then
     for i in 1 2 3 4 5; do
         timeout 30 "$BIN/rororoz-bench-main-window" habitat-open 2>/dev/null | awk '/habitat-open/ {print $3, $5}'
     done | sort -n -k2 | sed -n 3p | awk '{print "open the habitat page (ms, median of 5): garden painted " $1 ", pets painted " $2}'
+    habitat_memory
     exit 0
 fi
 

@@ -1,6 +1,7 @@
 #include "domain/PetGrowth.h"
 
 #include "core/Instant.h"
+#include "domain/SpeciesCatalog.h"
 #include "persistence/UserSettings.h"
 
 #include <algorithm>
@@ -59,51 +60,31 @@ QString stageLabel(const QString& stage) {
 }
 
 QString petImagePath(const QString& key, const QString& stage) {
-    QString folder = QStringLiteral("fireChicken");
-    if (key == u"leafSprite")
-        folder = QStringLiteral("leafSprite");
-    else if (key == u"lumewingBeast")
-        folder = QStringLiteral("LumewingBeast");
+    const Species* species = findSpecies(key);
+    const QString folder = species && species->pictureFolder ? QString::fromUtf16(species->pictureFolder)
+                                                             : QStringLiteral("fireChicken");
     const bool known = stage == u"egg" || stage == u"stage1" || stage == u"stage2" || stage == u"stage3";
     const QString file = (known ? stage : QStringLiteral("stage1")) + QStringLiteral(".png");
     return QStringLiteral("/images/") + folder + u'/' + file;
 }
 
 QString silhouetteImagePath(const QString& key) {
-    static const std::pair<const char16_t*, const char16_t*> files[] = {
-        {u"fireChicken", u"小火鸡_剪影.png"},   {u"leafSprite", u"草叶精灵_剪影.png"},
-        {u"lumewingBeast", u"光羽兽_剪影.png"}, {u"crystalIceDragon", u"冰晶龙_剪影.png"},
-        {u"rockMonster", u"岩石怪_剪影.png"},   {u"shadowCat", u"暗影猫_剪影.png"},
-        {u"dropletBeast", u"水滴兽_剪影.png"},  {u"flameDemonLion", u"炎魔狮_剪影.png"},
-        {u"thunderDragon", u"雷电子_剪影.png"}, {u"windWingBird", u"风翼鸟_剪影.png"},
-    };
-    QString file = QStringLiteral("小火鸡_剪影.png");
-    for (const auto& [k, f] : files)
-        if (key == QStringView(k))
-            file = QString::fromUtf16(f);
+    const Species* species = findSpecies(key);
+    const QString file = species && species->silhouette ? QString::fromUtf16(species->silhouette)
+                                                        : QStringLiteral("小火鸡_剪影.png");
     return QStringLiteral("/images/silhouette/") + file;
 }
 
 const std::vector<SpeciesInfo>& starterSpecies() {
-    static const std::vector<SpeciesInfo> catalog = {
-        {QStringLiteral("小火鸡"), QStringLiteral("fireChicken"), QStringLiteral("火"), 11, 11,
-         QStringLiteral(
-             "生于暖阳之中的火系雏鸟，历经三态成长，从稚嫩幼鸟蜕为火焰化身。幼雏羽翼未丰，周身萦绕暖意；"
-             "成长后羽生火纹，振翅洒落星火，热心守护同伴；终态羽翼燃焰，羽冠如火，情绪牵动火势强弱。"
-             "它的火焰随羁绊愈发强盛，觉醒烈焰之心后，大幅增强火系招式威力，弱化水系招式的克制效果。")},
-        {QStringLiteral("叶草精灵"), QStringLiteral("leafSprite"), QStringLiteral("草"), 11, 10,
-         QStringLiteral(
-             "栖于森林深处的草系精灵，历经三段形态，从稚嫩嫩芽蜕变为自然守护者。幼芽蕴生微光生机；"
-             "化形叶羽精后生透明蝶翼，林间翩飞可复苏枯木花草；终成花羽仙后，花翼圣洁，光环能净化污浊，"
-             "歌声可治愈大地生灵。它与自然共生，羁绊越深羽翼越亮，觉醒繁花庇佑，草系招式附带治愈，"
-             "还可为同伴抵御负面状态。")},
-        {QStringLiteral("光羽兽"), QStringLiteral("lumewingBeast"), QStringLiteral("光"), 10, 11,
-         QStringLiteral(
-             "诞生于星光的光属性生灵，历经三段形态逐步成长蜕变。幼兔羽翼稚嫩，可借微光安抚同伴；"
-             "进阶后羽翼流光，夜空穿行洒落星尘，净化阴霾；终态独角汇聚星光，圣翼蔽空，周身金芒象征希望。"
-             "它的光芒随羁绊愈发璀璨，觉醒圣翼之魂后，大幅提升光系招式威力，还可免疫所有黑暗类异常状态。")},
-    };
-    return catalog;
+    static const std::vector<SpeciesInfo> starters = [] {
+        std::vector<SpeciesInfo> out;
+        for (const Species& s : speciesCatalog())
+            if (s.obtainable)
+                out.push_back(
+                    {s.nameText(), s.keyText(), s.elementText(), s.spawnX, s.spawnY, s.descriptionText()});
+        return out;
+    }();
+    return starters;
 }
 
 std::vector<PetRecord> listAllPets(DomainContext& ctx) {

@@ -33,7 +33,7 @@ struct SpeciesInfo {
     QString description;
 };
 
-// The three species a user can own, in catalog order.
+// The species a user can own (the obtainable ones of the species catalogue), in catalogue order.
 const std::vector<SpeciesInfo>& starterSpecies();
 
 struct PetClaimResult {

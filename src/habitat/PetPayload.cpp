@@ -71,8 +71,4 @@ bool PetHandOff::receive(const QByteArray& message) {
     return true;
 }
 
-QByteArray PetHandOff::payload_json() const {
-    return QByteArray::fromStdString(m_pets.dump());
-}
-
 } // namespace rz

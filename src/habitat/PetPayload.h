@@ -38,8 +38,7 @@ public:
     bool receive(const QByteArray& message);
     bool ready() const { return m_ready; }
     void dispose() { m_disposed = true; }
-    // The pets as the scene reads them from its page: JSON text of the list.
-    QByteArray payload_json() const;
+    // The pets as the scene reads them from its page, parsed once here.
     const Json& pets() const { return m_pets; }
 
 private:

@@ -1,5 +1,6 @@
 #include "habitat/PetVisualResolver.h"
 
+#include "domain/SpeciesCatalog.h"
 #include "habitat/HabitatSupport.h"
 
 #include <QFileInfo>
@@ -11,11 +12,6 @@ namespace rz {
 
 namespace {
 
-struct StageTable {
-    const char* species;
-    double egg, stage1, stage2, stage3;
-};
-
 int stageColumn(const QString& stage) {
     static const char* const stages[] = {"egg", "stage1", "stage2", "stage3"};
     for (int i = 0; i < 4; ++i)
@@ -24,22 +20,12 @@ int stageColumn(const QString& stage) {
     return -1;
 }
 
-struct OffsetRow {
-    const char* species;
-    QPointF offsets[4];
-};
-
-constexpr StageTable kSpriteScales[] = {
-    {"fireChicken", 0.3, 0.3, 0.5, 0.8},
-    {"leafSprite", 0.3, 0.4, 0.6, 0.8},
-    {"lumewingBeast", 0.3, 0.4, 0.6, 1.2},
-};
-
-const OffsetRow kShadowOffsets[] = {
-    {"fireChicken", {{15, -10}, {15, -2}, {15, -5}, {15, -5}}},
-    {"leafSprite", {{15, -8}, {15, -5}, {15, 0}, {15, -5}}},
-    {"lumewingBeast", {{15, -10}, {15, -5}, {15, -5}, {15, -5}}},
-};
+// The catalogue's look of a species at a stage, or null for an unknown species or stage.
+const HabitatLook* lookOf(const QString& species, const QString& stage, int& column) {
+    column = stageColumn(stage);
+    const Species* entry = findSpecies(species);
+    return column >= 0 && entry && entry->habitat ? &*entry->habitat : nullptr;
+}
 
 QString frameResourcePath(const QString& species, const QString& stage) {
     return QStringLiteral("res://animations/%1-%2-frames.json").arg(species, stage);
@@ -72,32 +58,22 @@ QString PetVisualResolver::frames_path(const QString& species, const QString& st
 }
 
 QPointF PetVisualResolver::sprite_scale(const QString& species, const QString& stage) {
-    const int column = stageColumn(stage);
-    if (column >= 0) {
-        for (const StageTable& row : kSpriteScales) {
-            if (species == QLatin1String(row.species)) {
-                const double values[] = {row.egg, row.stage1, row.stage2, row.stage3};
-                return {values[column], values[column]};
-            }
-        }
-    }
+    int column = 0;
+    if (const HabitatLook* look = lookOf(species, stage, column))
+        return {look->spriteScale[column], look->spriteScale[column]};
     return {0.4, 0.4};
 }
 
 QPointF PetVisualResolver::shadow_position_offset(const QString& species, const QString& stage) {
-    const int column = stageColumn(stage);
-    if (column >= 0)
-        for (const OffsetRow& row : kShadowOffsets)
-            if (species == QLatin1String(row.species))
-                return row.offsets[column];
-    return {0, 0};
+    int column = 0;
+    const HabitatLook* look = lookOf(species, stage, column);
+    return look ? look->shadowOffset[column] : QPointF(0, 0);
 }
 
 QPointF PetVisualResolver::sprite_position_offset(const QString& species, const QString& stage) {
-    if (species == QLatin1String("lumewingBeast") &&
-        (stage == QLatin1String("stage2") || stage == QLatin1String("stage3")))
-        return {0, -20};
-    return {0, 0};
+    int column = 0;
+    const HabitatLook* look = lookOf(species, stage, column);
+    return look ? look->spriteOffset[column] : QPointF(0, 0);
 }
 
 VisualMetrics PetVisualResolver::visual_metrics(const QString& species, const QString& stage) {
@@ -122,54 +98,7 @@ VisualMetrics PetVisualResolver::visual_metrics(const QString& species, const QS
 }
 
 std::optional<TextureBounds> PetVisualResolver::texture_bounds(const QImage& picture) {
-    if (picture.isNull())
-        return std::nullopt;
-    // One known layout makes the scan a plain walk over bytes (alpha is the top byte of ARGB32).
-    const QImage image =
-        picture.format() == QImage::Format_ARGB32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull())
-        return std::nullopt;
-    const int w = image.width();
-    const int h = image.height();
-    // Opacity above 0.02 of 255.
-    const int threshold = static_cast<int>(std::floor(ALPHA_THRESHOLD * 255.0));
-    int minX = w, maxX = -1, minY = h, maxY = -1;
-    std::vector<int> rowMin(static_cast<size_t>(h), w);
-    std::vector<int> rowMax(static_cast<size_t>(h), -1);
-    for (int y = 0; y < h; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        int first = -1, last = -1;
-        for (int x = 0; x < w; ++x) {
-            if (qAlpha(line[x]) > threshold) {
-                if (first < 0)
-                    first = x;
-                last = x;
-            }
-        }
-        if (first < 0)
-            continue;
-        rowMin[static_cast<size_t>(y)] = first;
-        rowMax[static_cast<size_t>(y)] = last;
-        minX = std::min(minX, first);
-        maxX = std::max(maxX, last);
-        minY = std::min(minY, y);
-        maxY = y;
-    }
-    if (maxY < 0)
-        return std::nullopt;
-    const int band = std::max(4, static_cast<int>(std::ceil((maxY - minY + 1) * 0.2)));
-    int bandMin = w, bandMax = -1;
-    for (int y = std::max(minY, maxY - band + 1); y <= maxY; ++y) {
-        bandMin = std::min(bandMin, rowMin[static_cast<size_t>(y)]);
-        bandMax = std::max(bandMax, rowMax[static_cast<size_t>(y)]);
-    }
-    TextureBounds bounds;
-    bounds.texture_size = QPointF(w, h);
-    bounds.center_x = (minX + maxX) / 2.0;
-    bounds.bottom_y = maxY;
-    bounds.top_y = minY;
-    bounds.ground_width = bandMax >= 0 ? bandMax - bandMin + 1 : maxX - minX + 1;
-    return bounds;
+    return measure_texture_bounds(picture);
 }
 
 VisualMetrics PetVisualResolver::metrics_from_frames(const SpriteFrames& frames, QPointF s) {
@@ -178,7 +107,7 @@ VisualMetrics PetVisualResolver::metrics_from_frames(const SpriteFrames& frames,
     int measured = 0;
     for (const SpriteAnimation& animation : frames.animations) {
         for (const SpriteFrame& frame : animation.frames) {
-            const std::optional<TextureBounds> b = texture_bounds(frame.image);
+            const std::optional<TextureBounds> b = frame.picture.bounds();
             if (!b)
                 continue;
             sumCx += b->center_x;

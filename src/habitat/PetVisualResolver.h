@@ -23,15 +23,6 @@ struct VisualMetrics {
     bool operator==(const VisualMetrics&) const = default;
 };
 
-// The drawn part of one picture.
-struct TextureBounds {
-    QPointF texture_size;
-    double center_x = 0;
-    double bottom_y = 0;
-    double top_y = 0;
-    double ground_width = 0;
-};
-
 // Turns a species and stage into resource paths, a scale and placement metrics.
 class PetVisualResolver {
 public:
@@ -43,7 +34,7 @@ public:
     static constexpr const char* DEFAULT_FRAMES = "res://animations/fireChicken-stage1-frames.json";
     static constexpr double GROUND_OFFSET = 18.0;
     static constexpr double DEFAULT_TEXTURE_SIZE = 256.0;
-    static constexpr double ALPHA_THRESHOLD = 0.02;
+    static constexpr double ALPHA_THRESHOLD = TEXTURE_ALPHA_THRESHOLD;
     static constexpr double DEFAULT_SHADOW_WIDTH = 120.0;
     static constexpr double LABEL_GAP = 12.0;
 

@@ -98,7 +98,7 @@ QStringList SpriteFrames::animation_names() const {
 
 namespace {
 
-// Decodes every frame's picture, spread over the processor's cores: a species at one stage has about a
+// Reads every frame's picture, spread over the processor's cores: a species at one stage has about a
 // hundred frames, and decoding them one after another is most of the time a garden takes to show its pets.
 void decodeFrames(SpriteFrames& frames) {
     std::vector<SpriteFrame*> pending;
@@ -109,7 +109,7 @@ void decodeFrames(SpriteFrames& frames) {
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < pending.size(); i = next++)
-            pending[i]->image.load(pending[i]->image_path);
+            pending[i]->picture = FramePicture::read(pending[i]->image_path);
     };
     const unsigned helpers = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 4) - 1;
     std::vector<std::thread> threads;
@@ -162,14 +162,129 @@ std::shared_ptr<const SpriteFrames> SpriteFrames::load_file(const QString& path,
     return frames;
 }
 
-std::shared_ptr<const SpriteFrames> SpriteFrames::load(const QString& resource_path) {
+namespace {
+QHash<QString, std::shared_ptr<const SpriteFrames>>& framesCache() {
     static QHash<QString, std::shared_ptr<const SpriteFrames>> cache;
+    return cache;
+}
+} // namespace
+
+std::shared_ptr<const SpriteFrames> SpriteFrames::load(const QString& resource_path) {
+    auto& cache = framesCache();
     if (const auto it = cache.constFind(resource_path); it != cache.cend())
         return *it;
     auto frames = load_file(resource_path);
     if (frames)
         cache.insert(resource_path, frames);
     return frames;
+}
+
+void SpriteFrames::release_unused() {
+    // Kept while a unit holds them, so that units spawned one after another read a resource once.
+    framesCache().removeIf([](const auto& entry) { return entry.value().use_count() == 1; });
+}
+
+// --- FramePicture ------------------------------------------------------------------------------------
+
+std::optional<TextureBounds> measure_texture_bounds(const QImage& picture) {
+    if (picture.isNull())
+        return std::nullopt;
+    // One known layout makes the scan a plain walk over bytes (alpha is the top byte of ARGB32).
+    const QImage image =
+        picture.format() == QImage::Format_ARGB32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        return std::nullopt;
+    const int w = image.width();
+    const int h = image.height();
+    // Opacity above 0.02 of 255.
+    const int threshold = static_cast<int>(std::floor(TEXTURE_ALPHA_THRESHOLD * 255.0));
+    int minX = w, maxX = -1, minY = h, maxY = -1;
+    std::vector<int> rowMin(static_cast<size_t>(h), w);
+    std::vector<int> rowMax(static_cast<size_t>(h), -1);
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = -1, last = -1;
+        for (int x = 0; x < w; ++x) {
+            if (qAlpha(line[x]) > threshold) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        if (first < 0)
+            continue;
+        rowMin[static_cast<size_t>(y)] = first;
+        rowMax[static_cast<size_t>(y)] = last;
+        minX = std::min(minX, first);
+        maxX = std::max(maxX, last);
+        minY = std::min(minY, y);
+        maxY = y;
+    }
+    if (maxY < 0)
+        return std::nullopt;
+    const int band = std::max(4, static_cast<int>(std::ceil((maxY - minY + 1) * 0.2)));
+    int bandMin = w, bandMax = -1;
+    for (int y = std::max(minY, maxY - band + 1); y <= maxY; ++y) {
+        bandMin = std::min(bandMin, rowMin[static_cast<size_t>(y)]);
+        bandMax = std::max(bandMax, rowMax[static_cast<size_t>(y)]);
+    }
+    TextureBounds bounds;
+    bounds.texture_size = QPointF(w, h);
+    bounds.center_x = (minX + maxX) / 2.0;
+    bounds.bottom_y = maxY;
+    bounds.top_y = minY;
+    bounds.ground_width = bandMax >= 0 ? bandMax - bandMin + 1 : maxX - minX + 1;
+    return bounds;
+}
+
+struct FramePicture::Encoded {
+    QByteArray bytes;
+    QSize size;
+    std::optional<TextureBounds> bounds;
+    quint64 id = 0;
+};
+
+namespace {
+// A frame picture file larger than this is not read.
+constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
+// Keys of read pictures: the top bit keeps them apart from QImage cache keys.
+constexpr quint64 kReadPictureKey = quint64(1) << 63;
+std::atomic<quint64> nextPictureId{1};
+} // namespace
+
+FramePicture::FramePicture(QImage image) : m_image(std::move(image)) {}
+
+FramePicture FramePicture::read(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxPictureBytes)
+        return {};
+    auto encoded = std::make_shared<Encoded>();
+    encoded->bytes = f.readAll();
+    const QImage image = QImage::fromData(encoded->bytes);
+    if (image.isNull())
+        return {};
+    encoded->size = image.size();
+    encoded->bounds = measure_texture_bounds(image);
+    encoded->id = kReadPictureKey | nextPictureId++;
+    FramePicture picture;
+    picture.m_encoded = std::move(encoded);
+    return picture;
+}
+
+QSize FramePicture::size() const {
+    return m_encoded ? m_encoded->size : m_image.size();
+}
+
+QImage FramePicture::image() const {
+    return m_encoded ? QImage::fromData(m_encoded->bytes) : m_image;
+}
+
+quint64 FramePicture::key() const {
+    return m_encoded ? m_encoded->id : quint64(m_image.cacheKey()) & ~kReadPictureKey;
+}
+
+std::optional<TextureBounds> FramePicture::bounds() const {
+    return m_encoded ? m_encoded->bounds : measure_texture_bounds(m_image);
 }
 
 void advance_animation(const SpriteAnimation& animation, AnimationCursor& cursor, double dt) {

@@ -2,7 +2,7 @@
 
 #include "habitat/GridMapData.h"
 #include "habitat/HabitatSupport.h"
-#include "habitat/IDataStore.h"
+#include "habitat/store/IDataStore.h"
 
 #include <limits>
 
@@ -30,7 +30,7 @@ UnitManager::UnitManager(GridMapData& grid, Random* random) : m_grid(grid), m_ra
 
 UnitManager::~UnitManager() = default;
 
-void UnitManager::spawn(IDataStore& store) {
+void UnitManager::spawn(habitat::IDataStore& store) {
     spawn_pets(store.query_all_pets());
 }
 

@@ -14,8 +14,10 @@
 
 namespace rz {
 
-class GridMapData;
+namespace habitat {
 class IDataStore;
+}
+class GridMapData;
 class Random;
 
 // Fills the garden with one unit per pet and turns clicks into selections and walking orders.
@@ -45,7 +47,7 @@ public:
     void set_unit_added(UnitAdded hook) { m_unit_added = std::move(hook); }
 
     // Reads the pets and places one unit per pet, in list order.
-    void spawn(IDataStore& store);
+    void spawn(habitat::IDataStore& store);
     void spawn_pets(const std::vector<Json>& pets);
 
     // A left-button press at a world position.

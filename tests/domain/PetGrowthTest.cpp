@@ -1,8 +1,10 @@
 #include "domain/PetGrowth.h"
 #include "DomainFixture.h"
 #include "domain/FocusSessions.h"
+#include "domain/SpeciesCatalog.h"
 #include "persistence/SqlError.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace rz;
@@ -59,6 +61,30 @@ TEST(PetGrowthRules, PicturePaths) {
     EXPECT_EQ(silhouetteImagePath("dog"), QStringLiteral("/images/silhouette/小火鸡_剪影.png"));
     EXPECT_EQ(silhouetteImagePath("thunderDragon"), QStringLiteral("/images/silhouette/雷电子_剪影.png"));
     EXPECT_EQ(silhouetteImagePath("leafSprite"), QStringLiteral("/images/silhouette/草叶精灵_剪影.png"));
+}
+
+// Every species the pet index lists has a distinct key, its texts and a silhouette of its own; an
+// obtainable one also has its pictures and the habitat's look, or it would show as the fire chicken.
+TEST(SpeciesCatalog, EverySpeciesIsCompleteForWhatItIs) {
+    const std::span<const Species> catalog = speciesCatalog();
+    ASSERT_EQ(catalog.size(), 10u);
+    QSet<QString> keys, silhouettes;
+    bool obtainableFirst = true;
+    for (size_t i = 0; i < catalog.size(); ++i) {
+        const Species& s = catalog[i];
+        keys << s.keyText();
+        silhouettes << QString::fromUtf16(s.silhouette);
+        EXPECT_EQ(findSpecies(s.keyText()), &s);
+        EXPECT_FALSE(s.nameText().isEmpty() || s.elementText().isEmpty() || s.descriptionText().isEmpty())
+            << i;
+        if (s.obtainable)
+            EXPECT_TRUE(s.pictureFolder != nullptr && s.habitat.has_value()) << i;
+        obtainableFirst = obtainableFirst && (i == 0 || s.obtainable <= catalog[i - 1].obtainable);
+    }
+    EXPECT_EQ(keys.size(), 10);
+    EXPECT_EQ(silhouettes.size(), 10);
+    EXPECT_TRUE(obtainableFirst);
+    EXPECT_EQ(findSpecies(u"chick"), nullptr);
 }
 
 TEST_F(PetGrowthTest, ExperienceCarriesOverLevelsAndAlwaysRewritesTheStage) {

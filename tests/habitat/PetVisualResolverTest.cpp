@@ -199,8 +199,8 @@ TEST(SpriteFrames, ReadsOurJsonFormatTolerantly) {
     ASSERT_EQ(walk->frames.size(), 3u);
     EXPECT_DOUBLE_EQ(walk->frames[0].duration, 0.7);
     EXPECT_DOUBLE_EQ(walk->frames[1].duration, 0.7);
-    EXPECT_FALSE(walk->frames[0].image.isNull());
-    EXPECT_TRUE(walk->frames[2].image.isNull()); // a missing picture stays an empty frame
+    EXPECT_FALSE(walk->frames[0].picture.isNull());
+    EXPECT_TRUE(walk->frames[2].picture.isNull()); // a missing picture stays an empty frame
     EXPECT_FALSE(list->animation(QStringLiteral("right-up-sleep"))->loop);
     // The measured frames give the worked example's metrics.
     EXPECT_EQ(PetVisualResolver::metrics_from_frames(*list, {2, 2}).sprite_offset, QPointF(1, 6));

@@ -2,11 +2,11 @@
 // draw order, the items following the units, and frames only while something moves and is seen.
 
 #include "HabitatTestSupport.h"
-#include "habitat/DataStoreManager.h"
-#include "habitat/WebDataStore.h"
 #include "habitat/scene/HabitatScene.h"
 #include "habitat/scene/HabitatView.h"
 #include "habitat/scene/SceneItems.h"
+#include "habitat/store/DataStoreManager.h"
+#include "habitat/store/WebDataStore.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -107,13 +107,28 @@ TEST_F(EmbeddedView, TheLastMessageBeforeTheStartIsShownNormalised) {
     EXPECT_EQ(scene().itemFor(*units()[1])->label()->text(), QStringLiteral("叶草精灵\n一阶段"));
 }
 
+// Pets of one species show one copy of its frames, and leaving the garden lets go of them.
+TEST_F(EmbeddedView, PetsOfASpeciesShareTheirFramesUntilTheGardenIsLeft) {
+    openWith(
+        Json::array({pet(1, "a", 11, 11), pet(2, "b", 13, 13), pet(3, "c", 12, 12, "stage1", "leafSprite")}));
+    ASSERT_EQ(units().size(), 3u);
+    ASSERT_TRUE(units()[0]->visuals().frames);
+    EXPECT_EQ(units()[0]->visuals().frames, units()[1]->visuals().frames);
+    EXPECT_NE(units()[0]->visuals().frames, units()[2]->visuals().frames);
+    const std::weak_ptr<const SpriteFrames> chick = units()[0]->visuals().frames;
+    const std::weak_ptr<const SpriteFrames> leaf = units()[2]->visuals().frames;
+    view.reset();
+    EXPECT_TRUE(chick.expired());
+    EXPECT_TRUE(leaf.expired());
+}
+
 TEST(StandaloneView, StartsAtOnceOverItsOwnDatabaseWithTheSamplePets) {
     test::TempDir dir;
     ScriptedRandom random{{0.5}};
     for (int run = 0; run < 2; ++run) {
         LogCapture log;
         HabitatView::Options options;
-        options.mode = DataStoreManager::Mode::Local;
+        options.mode = habitat::DataStoreManager::Mode::Local;
         options.databasePath = dir.file(QStringLiteral("pet.db"));
         options.random = &random;
         HabitatView view(options);
@@ -127,7 +142,7 @@ TEST(StandaloneView, StartsAtOnceOverItsOwnDatabaseWithTheSamplePets) {
         EXPECT_EQ(units[2]->species_key(), QStringLiteral("lumewingBeast"));
         EXPECT_EQ(log.contains(QStringLiteral("Pets table already has data, skipping insert")), run == 1);
     }
-    EXPECT_FALSE(DataStoreManager::has_instance());
+    EXPECT_FALSE(habitat::DataStoreManager::has_instance());
 }
 
 TEST_F(EmbeddedView, ClicksSelectDeselectAndWalkAlongTheShortestPath) {
@@ -173,8 +188,7 @@ struct OpenGarden : ::testing::Test {
     void spawn(const Json& pets) {
         scene.grid().map_data_path.clear();
         scene.build();
-        WebDataStore store(
-            [text = QByteArray::fromStdString(pets.dump())]() -> std::optional<QByteArray> { return text; });
+        habitat::WebDataStore store([pets]() -> std::optional<Json> { return pets; });
         store.initialize();
         scene.spawn(store);
     }
@@ -242,7 +256,7 @@ TEST_F(OpenGarden, EveryPetStandsOnTheFootLineWithItsLabelAboveItsHead) {
         int n = 0;
         for (const SpriteAnimation& a : frames.animations)
             for (const SpriteFrame& f : a.frames)
-                if (const auto b = PetVisualResolver::texture_bounds(f.image)) {
+                if (const auto b = f.picture.bounds()) {
                     bottom += b->bottom_y;
                     top = std::min(top, b->top_y);
                     ++n;

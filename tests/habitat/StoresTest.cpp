@@ -1,9 +1,10 @@
 #include "HabitatTestSupport.h"
-#include "habitat/DataStoreManager.h"
-#include "habitat/InitDB.h"
 #include "habitat/PetPayload.h"
-#include "habitat/SQLiteDataStore.h"
-#include "habitat/WebDataStore.h"
+#include "habitat/store/DataManager.h"
+#include "habitat/store/DataStoreManager.h"
+#include "habitat/store/InitDB.h"
+#include "habitat/store/SQLiteDataStore.h"
+#include "habitat/store/WebDataStore.h"
 #include "persistence/Database.h"
 #include "support/TestSupport.h"
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace rz;
+using namespace rz::habitat;
 using rz::test::LogCapture;
 
 namespace {
@@ -20,11 +22,12 @@ Json petJson(const char* text) {
     return *parseJson(QByteArray(text));
 }
 
+// The page's pets as the hand-off parsed them; none for text that does not parse.
 WebDataStore::PayloadSource payload(const char* text) {
-    return [text]() -> std::optional<QByteArray> {
+    return [text]() -> std::optional<Json> {
         if (!text)
             return std::nullopt;
-        return QByteArray(text);
+        return parseJson(QByteArray(text));
     };
 }
 
@@ -76,11 +79,11 @@ TEST(PetPayload, InitPetsMessagesOpenTheHandOffOnce) {
     EXPECT_FALSE(handOff.receive("not json"));
     EXPECT_FALSE(handOff.receive("null"));
     EXPECT_FALSE(handOff.ready());
-    EXPECT_EQ(handOff.payload_json(), "[]");
+    EXPECT_EQ(handOff.pets(), Json::array());
 
     EXPECT_TRUE(handOff.receive(R"({"type": "zizuzid:init-pets", "pets": "oops"})"));
     EXPECT_TRUE(handOff.ready());
-    EXPECT_EQ(handOff.payload_json(), "[]");
+    EXPECT_EQ(handOff.pets(), Json::array());
 
     EXPECT_TRUE(handOff.receive(message)); // a second message replaces the pets
     ASSERT_EQ(handOff.pets().size(), 2u);
@@ -92,8 +95,7 @@ TEST(PetPayload, InitPetsMessagesOpenTheHandOffOnce) {
     EXPECT_FALSE(handOff.receive(R"({"type": "zizuzid:init-pets", "pets": []})"));
     EXPECT_EQ(handOff.pets().size(), 2u);
 
-    const QByteArray text = handOff.payload_json();
-    WebDataStore store([text] { return std::optional<QByteArray>(text); });
+    WebDataStore store([pets = handOff.pets()] { return std::optional<Json>(pets); });
     ASSERT_TRUE(store.initialize());
     EXPECT_EQ(jsonToText(store.query_pet_by_id(2)["name"]), QStringLiteral("叶草精灵"));
 }
@@ -108,7 +110,7 @@ TEST(WebDataStore, PayloadsThatAreNotListsGiveNoPets) {
         {nullptr, 0, nullptr},
         {"  \n", 0, nullptr},
         {R"({"id": 1})", 0, "[WebDataStore] window.__ZIZUZID_INITIAL_PETS__ must be an array"},
-        {"[{\"id\": 1", 0, "[WebDataStore] window.__ZIZUZID_INITIAL_PETS__ must be an array"},
+        {R"("x")", 0, "[WebDataStore] window.__ZIZUZID_INITIAL_PETS__ must be an array"},
         {R"([1, "x", {"id": 1, "name": "a"}, [2], {"id": 2}])", 2, nullptr},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,6 @@
 #include "HabitatTestSupport.h"
 #include "habitat/UnitManager.h"
-#include "habitat/WebDataStore.h"
+#include "habitat/store/WebDataStore.h"
 
 #include <QLineF>
 #include <cmath>
@@ -365,7 +365,7 @@ TEST(UnitManager, FreeCellSearchFallsBackToTheScanAndThenTenTen) {
 TEST(UnitManager, NoPetsLeaveTheGardenEmpty) {
     GridMapData grid;
     UnitManager manager(grid);
-    WebDataStore store([] { return std::optional<QByteArray>("[]"); });
+    habitat::WebDataStore store([] { return std::optional<Json>(Json::array()); });
     store.initialize();
     LogCapture log;
     manager.spawn(store);

@@ -2,10 +2,10 @@
 
 #include "MainWindowFixture.h"
 
-#include "habitat/DataStoreManager.h"
 #include "habitat/scene/HabitatScene.h"
 #include "habitat/scene/HabitatView.h"
 #include "habitat/scene/SceneItems.h"
+#include "habitat/store/DataStoreManager.h"
 #include "ui/habitat/HabitatController.h"
 #include "ui/habitat/HabitatPage.h"
 
@@ -139,7 +139,7 @@ TEST_F(HabitatPageTest, LeavingDiscardsTheSceneAndComingBackStartsAfresh) {
     window->showPage(QStringLiteral("timer"));
     EXPECT_FALSE(view && view->isTicking()); // stops the moment the page is hidden
     ASSERT_TRUE(waitFor([&] { return !view && !scene; }));
-    EXPECT_FALSE(DataStoreManager::has_instance());
+    EXPECT_FALSE(habitat::DataStoreManager::has_instance());
     EXPECT_TRUE(window->findChildren<HabitatView*>().isEmpty());
 
     window->showPage(QStringLiteral("habitat"));

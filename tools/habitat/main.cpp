@@ -16,9 +16,9 @@ namespace {
 class HabitatWindow : public rz::HabitatView {
 public:
     explicit HabitatWindow(rz::Random* random)
-        : rz::HabitatView(Options{rz::DataStoreManager::Mode::Local,
-                                  QString::fromLatin1(rz::SQLiteDataStore::DEFAULT_DATABASE_PATH), nullptr,
-                                  random}) {
+        : rz::HabitatView(Options{rz::habitat::DataStoreManager::Mode::Local,
+                                  QString::fromLatin1(rz::habitat::SQLiteDataStore::DEFAULT_DATABASE_PATH),
+                                  nullptr, random, {}}) {
         setWindowTitle(QStringLiteral("宠物家园"));
         setMinimumSize(480, 270);
         resize(1280, 720);

@@ -5,10 +5,10 @@
 
 #include "core/AppPaths.h"
 #include "domain/PetGrowth.h"
-#include "media/RingTone.h"
 #include "habitat/scene/HabitatScene.h"
 #include "habitat/scene/HabitatView.h"
 #include "habitat/scene/SceneItems.h"
+#include "media/RingTone.h"
 #include "ui/habitat/HabitatPage.h"
 #include "ui/shell/MainWindow.h"
 
@@ -116,7 +116,7 @@ void standalone(SnapshotEnv& env) {
     if (env.size() != QSize(1280, 860))
         return; // one size only: the design space itself
     HabitatView::Options options;
-    options.mode = DataStoreManager::Mode::Local;
+    options.mode = habitat::DataStoreManager::Mode::Local;
     options.databasePath = QDir(env.dir.path()).filePath(QStringLiteral("pet.db"));
     options.random = &env.random;
     HabitatView view(options);

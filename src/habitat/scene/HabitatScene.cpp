@@ -1,8 +1,8 @@
 #include "habitat/scene/HabitatScene.h"
 
 #include "habitat/HabitatSupport.h"
-#include "habitat/IDataStore.h"
 #include "habitat/scene/SceneItems.h"
+#include "habitat/store/IDataStore.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -197,7 +197,7 @@ void HabitatScene::paintSurroundings(QPainter* painter, const QRectF& rect) {
     painter->restore();
 }
 
-void HabitatScene::spawn(IDataStore& store) {
+void HabitatScene::spawn(habitat::IDataStore& store) {
     m_manager->spawn(store);
     for (const auto& unit : m_manager->spawned_units()) {
         if (itemFor(*unit))

@@ -9,7 +9,9 @@
 
 namespace rz {
 
+namespace habitat {
 class IDataStore;
+}
 class Random;
 class TestNodeItem;
 class PictureItem;
@@ -30,7 +32,7 @@ public:
     // Starts the grid and lays out the garden; the pets follow with spawn().
     void build();
     // Reads the pets and places one unit per pet.
-    void spawn(IDataStore& store);
+    void spawn(habitat::IDataStore& store);
 
     // One frame: behaviour, animation clocks, then the items take over what changed.
     void step(double dt);

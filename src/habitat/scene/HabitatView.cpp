@@ -1,10 +1,11 @@
 #include "habitat/scene/HabitatView.h"
 
-#include "habitat/DBManager.h"
-#include "habitat/InitDB.h"
 #include "habitat/UnitController.h"
 #include "habitat/scene/HabitatScene.h"
 #include "habitat/scene/SceneItems.h"
+#include "habitat/store/DBManager.h"
+#include "habitat/store/DataManager.h"
+#include "habitat/store/InitDB.h"
 
 #include <QAbstractAnimation>
 #include <QEvent>
@@ -60,6 +61,8 @@ HabitatView::HabitatView(Options options, QWidget* parent)
     m_wake.setTimerType(Qt::PreciseTimer);
     connect(&m_wake, &QTimer::timeout, this, &HabitatView::frame);
     viewport()->installEventFilter(this);
+    setLabelFontFamilies(m_options.labelFamilies);
+    keepPicturesOutOfHeaps();
     // The garden is fitted, never scrolled: the view's own keyboard and wheel scrolling stay off.
     installEventFilter(this);
 
@@ -78,7 +81,9 @@ HabitatView::~HabitatView() {
         setScene(nullptr);
         delete m_scene;
         m_scene = nullptr;
-        DataManager::close();
+        habitat::DataManager::close();
+        // The garden has been left: its frames and their scaled copies go with it.
+        releaseHabitatPictures();
     }
 }
 
@@ -97,19 +102,20 @@ void HabitatView::startScene() {
     // From here on the loader no longer listens.
     m_gate.dispose();
     // One store per scene: whatever an earlier scene left behind is closed first.
+    using habitat::DataStoreManager;
     DataStoreManager::close();
     if (m_options.mode == DataStoreManager::Mode::Web) {
-        DataStoreManager::configure(
-            DataStoreManager::Mode::Web,
-            [payload = m_gate.payload_json()]() -> std::optional<QByteArray> { return payload; });
+        // The store reads the list the gate has parsed: the message's text is not written out again.
+        DataStoreManager::configure(DataStoreManager::Mode::Web,
+                                    [pets = m_gate.pets()]() -> std::optional<Json> { return pets; });
     } else {
         DataStoreManager::configure(DataStoreManager::Mode::Local, {}, m_options.databasePath);
     }
-    DataManager::start();
+    habitat::DataManager::start();
     // InitDB: only where the scene keeps its own database.
     if (m_options.mode == DataStoreManager::Mode::Local)
-        InitDB::run(m_options.databasePath);
-    m_db = std::make_unique<DBManager>();
+        habitat::InitDB::run(m_options.databasePath);
+    m_db = std::make_unique<habitat::DBManager>();
 
     m_scene = new HabitatScene(m_options.random, this);
     m_scene->build();

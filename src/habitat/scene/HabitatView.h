@@ -1,8 +1,8 @@
 #pragma once
 
-#include "habitat/DataStoreManager.h"
 #include "habitat/PetPayload.h"
-#include "habitat/SQLiteDataStore.h"
+#include "habitat/store/DataStoreManager.h"
+#include "habitat/store/SQLiteDataStore.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsView>
@@ -12,7 +12,9 @@
 
 namespace rz {
 
+namespace habitat {
 class DBManager;
+}
 class HabitatScene;
 class Random;
 
@@ -27,12 +29,14 @@ class HabitatView : public QGraphicsView {
     Q_OBJECT
 public:
     struct Options {
-        DataStoreManager::Mode mode = DataStoreManager::Mode::Web;
+        habitat::DataStoreManager::Mode mode = habitat::DataStoreManager::Mode::Web;
         // Local mode: the standalone program's own database.
-        QString databasePath = QString::fromLatin1(SQLiteDataStore::DEFAULT_DATABASE_PATH);
+        QString databasePath = QString::fromLatin1(habitat::SQLiteDataStore::DEFAULT_DATABASE_PATH);
         // The page the scene is embedded in, the only sender it accepts; none: it starts at once.
         const QObject* embedder = nullptr;
         Random* random = nullptr;
+        // The families the pets' names are drawn from (setLabelFontFamilies); empty: the habitat's face.
+        QStringList labelFamilies;
     };
 
     explicit HabitatView(Options options, QWidget* parent = nullptr);
@@ -89,7 +93,7 @@ private:
     PetHandOff m_gate;
     bool m_startQueued = false;
     HabitatScene* m_scene = nullptr;
-    std::unique_ptr<DBManager> m_db;
+    std::unique_ptr<habitat::DBManager> m_db;
     bool m_spawnQueued = false;
     bool m_spawned = false;
     bool m_inFrame = false;

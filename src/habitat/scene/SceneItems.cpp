@@ -17,6 +17,10 @@
 #include <cmath>
 #include <limits>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace rz {
 
 namespace {
@@ -26,10 +30,13 @@ constexpr const char* kLabelFontFamily = "Noto Sans CJK SC";
 // Pictures land on whole device pixels, up to half a pixel from their exact place: item bounds keep a
 // margin for that.
 constexpr double kPictureMargin = 12.0;
-constexpr int kPictureCacheKiB = 96 * 1024;
+// Scaled copies of the pictures in sight (a pet's frames are a few dozen KiB each); the ground's pictures
+// are larger than the largest kept here.
+constexpr int kPictureCacheKiB = 32 * 1024;
+constexpr qint64 kLargestCachedKiB = 1024;
 
 struct ScaledKey {
-    qint64 image;
+    quint64 image;
     int width;
     int height;
     friend bool operator==(const ScaledKey&, const ScaledKey&) = default;
@@ -39,25 +46,47 @@ size_t qHash(const ScaledKey& key, size_t seed = 0) {
     return qHashMulti(seed, key.image, key.width, key.height);
 }
 
-QPixmap scaledPixmap(const QImage& image, QSize pixels) {
+QCache<ScaledKey, QPixmap>& scaledCache() {
     static QCache<ScaledKey, QPixmap> cache(kPictureCacheKiB);
-    const ScaledKey key{image.cacheKey(), pixels.width(), pixels.height()};
+    return cache;
+}
+
+QPixmap scaledPixmap(const FramePicture& picture, QSize pixels) {
+    QCache<ScaledKey, QPixmap>& cache = scaledCache();
+    const ScaledKey key{picture.key(), pixels.width(), pixels.height()};
     if (const QPixmap* hit = cache.object(key))
         return *hit;
-    const QImage source = image.format() == QImage::Format_ARGB32_Premultiplied
-                              ? image
-                              : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPixmap pixmap = QPixmap::fromImage(
-        pixels == image.size() ? source
-                               : source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QImage image = picture.image();
+    // Smooth scaling works on premultiplied pixels anyway; the result is handed over, not copied, so
+    // that a garden-sized picture exists once at a time.
+    if (pixels != image.size())
+        image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
     const qint64 cost = std::max<qint64>(1, qint64(pixels.width()) * pixels.height() * 4 / 1024);
-    cache.insert(key, new QPixmap(pixmap), cost > kPictureCacheKiB ? kPictureCacheKiB : cost);
+    // The ground's pictures are drawn once per size into the view's own background cache: a second
+    // copy here would only double them.
+    if (cost <= kLargestCachedKiB)
+        cache.insert(key, new QPixmap(pixmap), cost);
     return pixmap;
 }
 
 QFont pixelFont(const QString& family, int pixels) {
     QFont font(family);
     font.setPixelSize(std::max(1, pixels));
+    return font;
+}
+
+QStringList& labelFamilies() {
+    static QStringList families;
+    return families;
+}
+
+QFont labelFont() {
+    QFont font = pixelFont(habitatFontFamily(), UnitVisuals::LABEL_FONT_SIZE);
+    if (!labelFamilies().isEmpty())
+        font.setFamilies(labelFamilies());
     return font;
 }
 
@@ -83,16 +112,38 @@ QString habitatFontFamily() {
     return family;
 }
 
-void drawPicture(QPainter* painter, const QImage& image, QPointF centre) {
-    if (image.isNull())
+void releaseHabitatPictures() {
+    scaledCache().clear();
+    SpriteFrames::release_unused();
+#ifdef __GLIBC__
+    // What the garden freed would stay with the allocator for reuse; the garden may not come back for
+    // hours, so its pages go back to the system now.
+    malloc_trim(0);
+#endif
+}
+
+void keepPicturesOutOfHeaps() {
+#ifdef __GLIBC__
+    // The allocator's own starting values, fixed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
+}
+
+void setLabelFontFamilies(const QStringList& families) {
+    labelFamilies() = families;
+}
+
+void drawPicture(QPainter* painter, const FramePicture& picture, QPointF centre) {
+    if (picture.isNull())
         return;
-    const QRectF local(centre.x() - image.width() / 2.0, centre.y() - image.height() / 2.0, image.width(),
-                       image.height());
+    const QRectF local(centre.x() - picture.width() / 2.0, centre.y() - picture.height() / 2.0,
+                       picture.width(), picture.height());
     const QTransform t = painter->worldTransform();
     if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) {
         painter->save();
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawImage(local, image);
+        painter->drawImage(local, picture.image());
         painter->restore();
         return;
     }
@@ -101,7 +152,7 @@ void drawPicture(QPainter* painter, const QImage& image, QPointF centre) {
     const QSize pixels(qRound(device.width() * dpr), qRound(device.height() * dpr));
     if (pixels.isEmpty())
         return;
-    QPixmap pixmap = scaledPixmap(image, pixels);
+    QPixmap pixmap = scaledPixmap(picture, pixels);
     pixmap.setDevicePixelRatio(dpr);
     painter->save();
     painter->setWorldTransform(QTransform());
@@ -112,28 +163,28 @@ void drawPicture(QPainter* painter, const QImage& image, QPointF centre) {
 
 // --- PictureItem -------------------------------------------------------------------------------------
 
-PictureItem::PictureItem(QImage image, QPointF offset, QGraphicsItem* parent)
-    : QGraphicsItem(parent), m_image(std::move(image)), m_offset(offset) {}
+PictureItem::PictureItem(FramePicture picture, QPointF offset, QGraphicsItem* parent)
+    : QGraphicsItem(parent), m_picture(std::move(picture)), m_offset(offset) {}
 
-void PictureItem::setImage(const QImage& image) {
-    if (image.cacheKey() == m_image.cacheKey())
+void PictureItem::setImage(const FramePicture& picture) {
+    if (picture.key() == m_picture.key())
         return;
-    if (image.size() != m_image.size())
+    if (picture.size() != m_picture.size())
         prepareGeometryChange();
-    m_image = image;
+    m_picture = picture;
     update();
 }
 
 QRectF PictureItem::boundingRect() const {
-    if (m_image.isNull())
+    if (m_picture.isNull())
         return {};
-    return QRectF(m_offset.x() - m_image.width() / 2.0, m_offset.y() - m_image.height() / 2.0,
-                  m_image.width(), m_image.height())
+    return QRectF(m_offset.x() - m_picture.width() / 2.0, m_offset.y() - m_picture.height() / 2.0,
+                  m_picture.width(), m_picture.height())
         .adjusted(-kPictureMargin, -kPictureMargin, kPictureMargin, kPictureMargin);
 }
 
 void PictureItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    drawPicture(painter, m_image, m_offset);
+    drawPicture(painter, m_picture, m_offset);
 }
 
 GroupItem::GroupItem(const QString& name, QGraphicsItem* parent) : QGraphicsItem(parent) {
@@ -250,8 +301,7 @@ void SelectionRingItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
 
 // --- WorldLabelItem ----------------------------------------------------------------------------------
 
-WorldLabelItem::WorldLabelItem(QGraphicsItem* parent)
-    : QGraphicsItem(parent), m_font(pixelFont(habitatFontFamily(), UnitVisuals::LABEL_FONT_SIZE)) {
+WorldLabelItem::WorldLabelItem(QGraphicsItem* parent) : QGraphicsItem(parent), m_font(labelFont()) {
     setNodeName(this, QStringLiteral("IDLabel"));
     setCacheMode(DeviceCoordinateCache);
 }
@@ -351,13 +401,13 @@ void UnitItem::sync() {
         const QTransform scale = QTransform::fromScale(v.sprite_scale.x(), v.sprite_scale.y());
         if (m_sprite->transform() != scale)
             m_sprite->setTransform(scale);
-        QImage frame;
+        FramePicture frame;
         if (v.frames && v.playing)
             if (const SpriteAnimation* animation = v.frames->animation(v.animation);
                 animation && !animation->frames.empty())
                 frame = animation
                             ->frames[size_t(std::clamp(v.cursor.frame, 0, int(animation->frames.size()) - 1))]
-                            .image;
+                            .picture;
         m_sprite->setImage(frame);
     }
 

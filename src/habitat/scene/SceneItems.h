@@ -1,6 +1,7 @@
 #pragma once
 
 #include "habitat/PetAiProfile.h"
+#include "habitat/SpriteFrames.h"
 
 #include <QColor>
 #include <QFont>
@@ -21,22 +22,35 @@ void setNodeName(QGraphicsItem* item, const QString& name);
 
 // The habitat's text face: the installed Noto Sans CJK SC when present, else the bundled one.
 QString habitatFontFamily();
+// The families the pets' names are drawn from, first to last; empty: the habitat's face alone. An
+// application that already draws its texts from a cut of the same face passes it first, so the garden
+// loads no second copy of a large face for a few names.
+void setLabelFontFamilies(const QStringList& families);
 
 // Draws a picture centred on a point of the item, pre-scaled to the device pixels it covers and placed
-// on whole device pixels, so that downscaled art stays smooth and repainting is a plain copy.
-void drawPicture(QPainter* painter, const QImage& image, QPointF centre);
+// on whole device pixels, so that downscaled art stays smooth and repainting is a plain copy. The scaled
+// copies are shared by every item showing the same picture at the same size.
+void drawPicture(QPainter* painter, const FramePicture& picture, QPointF centre);
+// Makes the allocator map every large block (a decoded picture) apart and give free heap tops back at
+// once, for the rest of the process. Otherwise each large block freed raises both thresholds, and the
+// pictures decoded next, on the reading threads too, land in heaps that keep their pages after the
+// garden has gone.
+void keepPicturesOutOfHeaps();
+// Lets go of the scaled copies and of the frames no unit holds any more: the garden has been left.
+void releaseHabitatPictures();
 
 // A still picture centred on its position plus an offset (before the item's scale).
 class PictureItem : public QGraphicsItem {
 public:
-    explicit PictureItem(QImage image = {}, QPointF offset = {}, QGraphicsItem* parent = nullptr);
-    void setImage(const QImage& image);
-    const QImage& image() const { return m_image; }
+    explicit PictureItem(FramePicture picture = {}, QPointF offset = {}, QGraphicsItem* parent = nullptr);
+    void setImage(const FramePicture& picture);
+    const FramePicture& picture() const { return m_picture; }
+    QImage image() const { return m_picture.image(); }
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
 
 private:
-    QImage m_image;
+    FramePicture m_picture;
     QPointF m_offset;
 };
 

@@ -123,6 +123,10 @@ void HabitatPage::showScene() {
     HabitatView::Options options;
     options.embedder = this;
     options.random = m_random;
+    // The interface's cut of the face first: the names are among its characters, so the garden adds no
+    // engine of the full face, which would stay in memory for a while after the page is left.
+    if (const QString cut = Theme::interfaceFamily(); !cut.isEmpty())
+        options.labelFamilies = {cut, Theme::fontFamily()};
     m_view = new HabitatView(options, this);
     m_view->setObjectName(QStringLiteral("habitatView"));
     layout()->addWidget(m_view);

@@ -47,7 +47,7 @@ public:
     const std::vector<PetRecord>& visible() const { return m_visible; }
     std::optional<Detail> shown() const;
 
-    // The seven species that cannot be obtained yet, in their fixed order.
+    // The species of the catalogue that cannot be obtained yet, in its order.
     static const std::vector<PetRecord>& placeholders();
     // The user's pets (in id order) and the placeholders, filtered, unlocked ones first.
     static std::vector<PetRecord> visibleList(const std::vector<PetRecord>& pets, Filter filter);

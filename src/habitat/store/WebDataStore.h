@@ -1,19 +1,19 @@
 #pragma once
 
-#include "habitat/IDataStore.h"
+#include "habitat/store/IDataStore.h"
 
-#include <QByteArray>
 #include <functional>
 #include <optional>
 
-namespace rz {
+namespace rz::habitat {
 
-// The store of the scene embedded in the application: the pets handed over as JSON text, kept in
-// memory. Every pet handed out is a copy; nothing is written back to the application.
+// The store of the scene embedded in the application: the pets handed over by the page, kept in memory.
+// Every pet handed out is a copy; nothing is written back to the application.
 class WebDataStore : public IDataStore {
 public:
-    // Reads the pet payload (the JSON text of the handed-over list); nullopt when there is none.
-    using PayloadSource = std::function<std::optional<QByteArray>()>;
+    // Reads the page's pets: the list as the hand-off parsed it from the init-pets message, so the text
+    // is parsed once on its way to the units; nullopt when there is none.
+    using PayloadSource = std::function<std::optional<Json>()>;
 
     // Without a payload source the scene is not embedded and initialize refuses.
     explicit WebDataStore(PayloadSource source = {});
@@ -41,4 +41,4 @@ private:
     bool m_initialized = false;
 };
 
-} // namespace rz
+} // namespace rz::habitat

@@ -1,9 +1,9 @@
-#include "habitat/DataStoreManager.h"
+#include "habitat/store/DataStoreManager.h"
 
 #include "habitat/HabitatSupport.h"
-#include "habitat/SQLiteDataStore.h"
+#include "habitat/store/SQLiteDataStore.h"
 
-namespace rz {
+namespace rz::habitat {
 
 namespace {
 
@@ -59,15 +59,4 @@ bool DataStoreManager::has_instance() {
     return state().instance != nullptr;
 }
 
-IDataStore* DataManager::start() {
-    IDataStore* store = DataStoreManager::get_instance();
-    habitatInfo("DataManager", QStringLiteral("DataStore initialized: %1").arg(store->describe()));
-    return store;
-}
-
-void DataManager::close() {
-    DataStoreManager::close();
-    habitatInfo("DataManager", QStringLiteral("DataStore closed"));
-}
-
-} // namespace rz
+} // namespace rz::habitat

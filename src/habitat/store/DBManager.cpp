@@ -1,8 +1,8 @@
-#include "habitat/DBManager.h"
+#include "habitat/store/DBManager.h"
 
-#include "habitat/DataStoreManager.h"
+#include "habitat/store/DataStoreManager.h"
 
-namespace rz {
+namespace rz::habitat {
 
 std::vector<Json> DBManager::query_all_pets() {
     return DataStoreManager::get_instance()->query_all_pets();
@@ -28,4 +28,4 @@ bool DBManager::delete_pet(qint64 id) {
     return DataStoreManager::get_instance()->delete_pet(id);
 }
 
-} // namespace rz
+} // namespace rz::habitat

@@ -1,4 +1,4 @@
-#include "habitat/SQLiteDataStore.h"
+#include "habitat/store/SQLiteDataStore.h"
 
 #include "core/AppPaths.h"
 #include "habitat/HabitatSupport.h"
@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace rz {
+namespace rz::habitat {
 
 namespace {
 
@@ -306,4 +306,4 @@ bool SQLiteDataStore::execute_update(const QString& sql, const QVariantList& par
     return true;
 }
 
-} // namespace rz
+} // namespace rz::habitat

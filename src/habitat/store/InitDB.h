@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace rz {
+namespace rz::habitat {
 
 // Prepares the standalone habitat's own database: the pets table, missing columns, and three sample
 // pets when the table is empty. Only the standalone scene (local mode) runs it.
@@ -13,4 +13,4 @@ public:
     static bool run(const QString& database_path = QStringLiteral("res://db/pet.db"));
 };
 
-} // namespace rz
+} // namespace rz::habitat

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "habitat/IDataStore.h"
+#include "habitat/store/IDataStore.h"
 
-namespace rz {
+namespace rz::habitat {
 
 // The main scene's way to the store: six operations forwarded to the one store of the scene process
 // (DataStoreManager). The unit manager reads the pets through it.
@@ -17,4 +17,4 @@ public:
     QString describe() const override { return QStringLiteral("DBManager"); }
 };
 
-} // namespace rz
+} // namespace rz::habitat

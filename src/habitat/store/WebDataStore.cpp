@@ -1,11 +1,11 @@
-#include "habitat/WebDataStore.h"
+#include "habitat/store/WebDataStore.h"
 
 #include "habitat/HabitatSupport.h"
 #include "habitat/PetPayload.h"
 
 #include <algorithm>
 
-namespace rz {
+namespace rz::habitat {
 
 namespace {
 constexpr const char* kClass = "WebDataStore";
@@ -33,13 +33,12 @@ bool WebDataStore::initialize() {
 }
 
 void WebDataStore::load_from_page() {
-    const std::optional<QByteArray> text = m_source();
-    if (!text || text->trimmed().isEmpty()) {
+    const std::optional<Json> data = m_source();
+    if (!data) {
         m_pets.clear();
         return;
     }
-    const std::optional<Json> data = parseJson(*text);
-    if (!data || !data->is_array()) {
+    if (!data->is_array()) {
         habitatError(kClass, QStringLiteral("window.__ZIZUZID_INITIAL_PETS__ must be an array"));
         m_pets.clear();
         return;
@@ -124,4 +123,4 @@ void WebDataStore::close() {
     habitatInfo(kClass, QStringLiteral("Closed"));
 }
 
-} // namespace rz
+} // namespace rz::habitat

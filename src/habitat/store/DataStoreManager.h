@@ -1,14 +1,14 @@
 #pragma once
 
-#include "habitat/IDataStore.h"
-#include "habitat/WebDataStore.h"
+#include "habitat/store/IDataStore.h"
+#include "habitat/store/WebDataStore.h"
 
 #include <memory>
 
-namespace rz {
+namespace rz::habitat {
 
 // Holds the one store of the scene process. Embedded in the application the scene runs in web mode
-// (the pets handed over as JSON); the standalone habitat runs in local mode with its own SQLite file.
+// (the pets handed over by the page); the standalone habitat runs in local mode with its own SQLite file.
 class DataStoreManager {
 public:
     DataStoreManager() = delete;
@@ -28,13 +28,4 @@ public:
     static bool has_instance();
 };
 
-// The scene's entry to the store: started before any scene node, so that the store is chosen and
-// initialised first.
-class DataManager {
-public:
-    DataManager() = delete;
-    static IDataStore* start();
-    static void close();
-};
-
-} // namespace rz
+} // namespace rz::habitat

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "habitat/IDataStore.h"
+#include "habitat/store/IDataStore.h"
 #include "persistence/Database.h"
 
 #include <memory>
 
-namespace rz {
+namespace rz::habitat {
 
 // The store of the standalone habitat: its own SQLite file with one table of pets.
 class SQLiteDataStore : public IDataStore {
@@ -44,4 +44,4 @@ private:
     std::unique_ptr<Database> m_db;
 };
 
-} // namespace rz
+} // namespace rz::habitat

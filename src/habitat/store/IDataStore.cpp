@@ -1,8 +1,8 @@
-#include "habitat/IDataStore.h"
+#include "habitat/store/IDataStore.h"
 
 #include "habitat/HabitatSupport.h"
 
-namespace rz {
+namespace rz::habitat {
 
 namespace {
 void notImplemented(const char* operation) {
@@ -59,4 +59,4 @@ void IDataStore::close() {
     notImplemented("close");
 }
 
-} // namespace rz
+} // namespace rz::habitat

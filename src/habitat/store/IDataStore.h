@@ -6,7 +6,7 @@
 #include <QVariantList>
 #include <vector>
 
-namespace rz {
+namespace rz::habitat {
 
 // The scene's pet store. Pets are JSON objects with the pet record's keys. The base implementation of
 // every operation logs that it is not implemented and returns an empty or failing result.
@@ -31,4 +31,4 @@ public:
     virtual QString describe() const { return QStringLiteral("IDataStore"); }
 };
 
-} // namespace rz
+} // namespace rz::habitat

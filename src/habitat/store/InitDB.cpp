@@ -1,22 +1,24 @@
-#include "habitat/InitDB.h"
+#include "habitat/store/InitDB.h"
 
+#include "domain/SpeciesCatalog.h"
 #include "habitat/HabitatSupport.h"
-#include "habitat/SQLiteDataStore.h"
+#include "habitat/store/SQLiteDataStore.h"
 #include "persistence/Database.h"
 #include "persistence/SqlError.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace rz {
+namespace rz::habitat {
 
 namespace {
 
 constexpr const char* kClass = "InitDB";
 
+// The standalone garden's own sample: species of the catalogue (their names come from it) with elements,
+// stages and spawn cells of their own.
 struct SamplePet {
-    const char* name;
-    const char* key;
+    const char16_t* key;
     const char* element;
     const char* stage;
     int exp, level, spawn_x, spawn_y, is_unlocked;
@@ -24,9 +26,9 @@ struct SamplePet {
 };
 
 const SamplePet kSamplePets[] = {
-    {"小火鸡", "fireChicken", "fire", "egg", 0, 1, 11, 11, 1, "看家本领很强的伙伴。"},
-    {"叶草精灵", "leafSprite", "wood", "stage1", 100, 2, 11, 10, 1, "行动敏捷，喜欢夜晚。"},
-    {"光羽兽", "lumewingBeast", "air", "stage1", 250, 3, 12, 11, 1, "火系蛋形宠物，正在孵化。"},
+    {u"fireChicken", "fire", "egg", 0, 1, 11, 11, 1, "看家本领很强的伙伴。"},
+    {u"leafSprite", "wood", "stage1", 100, 2, 11, 10, 1, "行动敏捷，喜欢夜晚。"},
+    {u"lumewingBeast", "air", "stage1", 250, 3, 12, 11, 1, "火系蛋形宠物，正在孵化。"},
 };
 
 struct RepairColumn {
@@ -59,9 +61,10 @@ void insertSamplePets(Database& db) {
         for (int i = 0; i < 10; ++i)
             marks << QStringLiteral("$%1").arg(values.size() + i + 1);
         rows << QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-        values << QString::fromUtf8(pet.name) << QString::fromUtf8(pet.key) << QString::fromUtf8(pet.element)
-               << QString::fromUtf8(pet.stage) << pet.exp << pet.level << pet.spawn_x << pet.spawn_y
-               << pet.is_unlocked << QString::fromUtf8(pet.description);
+        const Species* species = findSpecies(pet.key);
+        values << (species ? species->nameText() : QString()) << QString::fromUtf16(pet.key)
+               << QString::fromUtf8(pet.element) << QString::fromUtf8(pet.stage) << pet.exp << pet.level
+               << pet.spawn_x << pet.spawn_y << pet.is_unlocked << QString::fromUtf8(pet.description);
     }
     try {
         db.execute(
@@ -135,4 +138,4 @@ bool InitDB::run(const QString& database_path) {
     return true;
 }
 
-} // namespace rz
+} // namespace rz::habitat
