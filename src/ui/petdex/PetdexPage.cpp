@@ -3,9 +3,11 @@
 #include "ui/common/Accessibility.h"
 #include "ui/common/Card.h"
 #include "ui/common/EasingBar.h"
+#include "ui/common/Hover.h"
 #include "ui/common/PageParts.h"
 #include "ui/common/Pictures.h"
 #include "ui/common/PillButton.h"
+#include "ui/common/RoundedPanel.h"
 #include "ui/common/Theme.h"
 #include "ui/petdex/PetdexController.h"
 
@@ -24,20 +26,6 @@ const QColor lockedFill{0xF7, 0xEC, 0xE0};
 const QColor lockedBorder{0xE8, 0xD6, 0xC2};
 
 // The soft box behind the progress text and bar.
-class SoftBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Theme::background);
-        p.drawRoundedRect(QRectF(rect()), 14, 14);
-    }
-};
-
 } // namespace
 
 PetCard::PetCard(const PetRecord& pet, QWidget* parent) : QPushButton(parent), m_pet(pet) {
@@ -47,6 +35,7 @@ PetCard::PetCard(const PetRecord& pet, QWidget* parent) : QPushButton(parent), m
     FocusRing::track();
     setAutoDefault(true);
     setCursor(Qt::PointingHandCursor);
+    Hover::repaintOnHover(this);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(pet.name);
     setAccessibleDescription(PetdexController::elementLine(pet) +
@@ -56,18 +45,6 @@ PetCard::PetCard(const PetRecord& pet, QWidget* parent) : QPushButton(parent), m
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void PetCard::enterEvent(QEnterEvent* event) {
-    m_hover = true;
-    update();
-    QPushButton::enterEvent(event);
-}
-
-void PetCard::leaveEvent(QEvent* event) {
-    m_hover = false;
-    update();
-    QPushButton::leaveEvent(event);
-}
-
 void PetCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -75,9 +52,10 @@ void PetCard::paintEvent(QPaintEvent*) {
     const bool locked = !m_pet.is_unlocked;
     const bool selected = isChecked();
     // Under the pointer the card rises by two pixels over a soft shadow.
-    const qreal lift = m_hover ? 2 : 0;
+    const bool hover = underMouse();
+    const qreal lift = hover ? 2 : 0;
     QRectF body = QRectF(rect()).adjusted(3, 4, -3, -4).translated(0, -lift);
-    if (m_hover) {
+    if (hover) {
         p.setPen(Qt::NoPen);
         for (int i = 4; i >= 1; --i) {
             p.setBrush(QColor(0xB0, 0x6A, 0x3A, 8 + (4 - i) * 4));
@@ -211,7 +189,7 @@ PetdexPage::PetdexPage(DataAccess& access, QWidget* parent) : QWidget(parent) {
     d->addLayout(head);
     d->addSpacing(4);
     d->addWidget(PageParts::label(QStringLiteral("成长进度"), m_detail, 15, QFont::Bold));
-    auto* box = new SoftBox(m_detail);
+    auto* box = new RoundedPanel(m_detail, Theme::background, 14);
     box->setObjectName(QStringLiteral("petProgressBox"));
     auto* b = new QVBoxLayout(box);
     b->setContentsMargins(14, 12, 14, 14);

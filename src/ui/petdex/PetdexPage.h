@@ -28,12 +28,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     PetRecord m_pet;
-    bool m_hover = false;
 };
 
 // The pet index page: filters and the card grid on the left, the detail panel on the right. A thin view
