@@ -6,7 +6,10 @@
 #   wake-ups  of the main (GUI) thread per second over the same 20 s: its voluntary context switches,
 #             one per return from waiting in the event loop
 # Usage: bench/ui/measure-main-window.sh BUILD_DIR [habitat|pages]   (a Release build is the meaningful one)
-# With "pages": CPU and wake-ups while the pet index, the today review and the data center show their data.
+# With "pages": CPU and wake-ups while the pet index, the today review and the data center show their data;
+# then, on the ten-year history ending today, the data center and the page of every record (opened from
+# the data center's button): CPU, main-thread wake-ups, resident memory (now and peak), the two states in
+# turn, ROUNDS (default 2) rounds.
 # With "startup": the real program (rororoz-bench-startup: host, services, migrations, windows) from exec
 # to its first paint and to the last paint of the start (the timer page showing the day's figures), and
 # its peak memory then, on a warm folder, a fresh one, the five-year history and the ten-year history
@@ -194,6 +197,14 @@ if [ "${2:-}" = pages ]; then
     for state in petdex today-review data-center; do
         set -- $(steady "$BIN/rororoz-bench-main-window" "$state")
         echo "main window $state: peak RSS ${1} MB, CPU ${2} %, ${3} wake-ups/s"
+    done
+    # The two pages of a long history in turn, the order swapped every round.
+    for r in $(seq "${ROUNDS:-2}"); do
+        if [ $((r % 2)) = 1 ]; then states="data-center-10y all-records-10y"; else states="all-records-10y data-center-10y"; fi
+        for state in $states; do
+            set -- $(steady "$BIN/rororoz-bench-main-window" "$state")
+            echo "round $r, main window $state: resident ${4} MB (peak ${1} MB), CPU ${2} %, ${3} wake-ups/s"
+        done
     done
     exit 0
 fi
