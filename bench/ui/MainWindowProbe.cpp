@@ -14,7 +14,8 @@
 //   habitat-open       one second after the first paint, opens the habitat page (cold: nothing of it
 //                      decoded yet), prints "habitat-open garden <ms> pets <ms>" (to the garden painted,
 //                      to the pets painted) and quits
-// Prints "first-paint <realtime ns>" after the window's first paint; runs until killed.
+// Prints "first-paint <realtime ns>" after the window's first paint and "page <id>" whenever the page
+// shown changes; runs until killed.
 
 #include "FirstPaint.h"
 #include "TenYearHistory.h"
@@ -150,6 +151,11 @@ int main(int argc, char** argv) {
     window.setRingTone(&tone);
     FirstPaintProbe probe;
     window.installEventFilter(&probe);
+    // Which page shows, for whoever reads the output to check that the state reached its page.
+    QObject::connect(&window, &rz::MainWindow::pageChanged, &window, [](const QString& id) {
+        std::printf("page %s\n", qPrintable(id));
+        std::fflush(stdout);
+    });
     window.show();
     if (state == QLatin1String("hidden"))
         QTimer::singleShot(1000, &window, [&] { window.hide(); });
