@@ -64,7 +64,17 @@ bool hasArgument(int argc, char** argv, const char* name) {
 class StartPaintProbe : public QObject {
 public:
     StartPaintProbe(rz::MainWindow& window, FirstPaintProbe::After after)
-        : m_window(&window), m_after(after) {}
+        : m_window(&window), m_after(after) {
+        // A load that never arrives (a failed read leaves the page waiting) must not hold up a whole
+        // series of runs: the run ends without a last paint, which the script reports as missing.
+        if (after == FirstPaintProbe::After::Quit)
+            QTimer::singleShot(20000, this, [this] {
+                if (!m_lastSeen) {
+                    std::fprintf(stderr, "no last paint within 20 s\n");
+                    QCoreApplication::exit(1);
+                }
+            });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
