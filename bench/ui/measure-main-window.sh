@@ -126,16 +126,24 @@ if [ "${2:-}" = habitat ]; then
 fi
 
 # "<first ms> <last ms> <peak kB>" of one run that ends itself after the last paint of its start (the
-# floor's first paint is its last). Under Xvfb a program now and then cannot connect to the display (a
-# few in a hundred quick starts); such a run is started again.
+# floor's first paint is its last; any other program that reports none stops the measurement). Under
+# Xvfb a program now and then cannot connect to the display (a few in a hundred quick starts); such a
+# run is started again.
 paint_once() {
     for attempt in 1 2 3; do
         t0=$(now_ns)
         line=$("$@" 2>/dev/null | awk '/first-paint/ {f = $2; k = $3} /last-paint/ {l = $2; k = $3}
-                                       END { if (f) print f, (l ? l : f), k }')
+                                       END { if (f) print f, (l ? l : "none"), k }')
         [ -n "$line" ] && break
     done
+    program=$1
     set -- $line
+    if [ "$2" = none ]; then
+        case "$program" in
+        *rororoz-bench-floor) set -- "$1" "$1" "$3" ;;
+        *) echo "no last paint from $program" >&2; exit 1 ;;
+        esac
+    fi
     echo "$(( ($1 - t0) / 1000000 )) $(( ($2 - t0) / 1000000 )) $3"
 }
 
