@@ -17,10 +17,13 @@ inline constexpr int thoughtCount = 20000;
 
 // "Now" is 08:00 in Berlin, a zone with summer time, on the last day of the history.
 inline const QTimeZone zone("Europe/Berlin");
-inline const qint64 nowMs = QDateTime(QDate(2024, 5, 1), QTime(8, 0), zone).toMSecsSinceEpoch();
+inline const QDate lastHistoryDay(2024, 5, 1);
+inline const qint64 nowMs = QDateTime(lastHistoryDay, QTime(8, 0), zone).toMSecsSinceEpoch();
 
-inline qint64 localMs(int daysAgo, int minuteOfDay) {
-    return QDateTime(QDate(2024, 5, 1).addDays(-daysAgo), QTime(0, 0), zone).toMSecsSinceEpoch() +
+// `lastDay` is the history's last day: the fixed one for programs on the history's own clock, today
+// for a program on the system clock, whose day's figures would otherwise read an old, finished history.
+inline qint64 localMs(int daysAgo, int minuteOfDay, QDate lastDay = lastHistoryDay) {
+    return QDateTime(lastDay.addDays(-daysAgo), QTime(0, 0), zone).toMSecsSinceEpoch() +
            qint64(minuteOfDay) * 60000;
 }
 
@@ -50,16 +53,17 @@ inline void insertHistoryThought(Database& db, int i, qint64 at) {
          i % 4 == 0 ? 0 : 1, i % 11});
 }
 
-// Fills a migrated database with the history, in one transaction.
-inline void fillFiveYearHistory(Database& db) {
+// Fills a migrated database with the history, in one transaction. Its days end on `lastDay`.
+inline void fillFiveYearHistory(Database& db, QDate lastDay = lastHistoryDay) {
     inTransaction(db, [&] {
         for (int day = historyDays - 1; day >= 0; --day)
             for (int k = 0; k < sessionsPerDay; ++k)
-                insertHistorySession(db, localMs(day, 10 + k * 20), k); // 00:10 to 06:30, before "now"
+                insertHistorySession(db, localMs(day, 10 + k * 20, lastDay),
+                                     k); // 00:10 to 06:30, before "now"
         for (int i = 0; i < interruptionCount; ++i)
-            insertHistoryInterruption(db, i, localMs(i % historyDays, 30 + i % 360));
+            insertHistoryInterruption(db, i, localMs(i % historyDays, 30 + i % 360, lastDay));
         for (int i = 0; i < thoughtCount; ++i)
-            insertHistoryThought(db, i, localMs(i % historyDays, 40 + i % 360));
+            insertHistoryThought(db, i, localMs(i % historyDays, 40 + i % 360, lastDay));
     });
 }
 

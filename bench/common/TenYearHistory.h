@@ -20,8 +20,8 @@ inline bool isTenYearGap(int daysAgo, bool withGaps) {
 
 // Fills a migrated database with the history, in one transaction: the sessions spread evenly over the
 // days that have any (20 or 21 a day, every fifth one interrupted, all before "now"), the interruptions
-// and thoughts over every day, and one submitted review a day.
-inline void fillTenYearHistory(Database& db, bool withGaps) {
+// and thoughts over every day, and one submitted review a day. Its days end on `lastDay`.
+inline void fillTenYearHistory(Database& db, bool withGaps, QDate lastDay = lastHistoryDay) {
     int activeDays = 0;
     for (int day = 0; day < tenYearDays; ++day)
         activeDays += isTenYearGap(day, withGaps) ? 0 : 1;
@@ -33,20 +33,28 @@ inline void fillTenYearHistory(Database& db, bool withGaps) {
             const int count =
                 tenYearSessions / activeDays + (active++ < tenYearSessions % activeDays ? 1 : 0);
             for (int k = 0; k < count; ++k)
-                insertHistorySession(db, localMs(day, 10 + k * 20), k); // 00:10 to 07:10
+                insertHistorySession(db, localMs(day, 10 + k * 20, lastDay), k); // 00:10 to 07:10
         }
         for (int i = 0; i < tenYearInterruptions; ++i)
-            insertHistoryInterruption(db, i, localMs(i % tenYearDays, 30 + i % 360));
+            insertHistoryInterruption(db, i, localMs(i % tenYearDays, 30 + i % 360, lastDay));
         for (int i = 0; i < tenYearThoughts; ++i)
-            insertHistoryThought(db, i, localMs(i % tenYearDays, 40 + i % 360));
+            insertHistoryThought(db, i, localMs(i % tenYearDays, 40 + i % 360, lastDay));
         for (int day = tenYearDays - 1; day >= 0; --day) {
-            const qint64 at = localMs(day, 22 * 60);
+            const qint64 at = localMs(day, 22 * 60, lastDay);
             db.execute(QStringLiteral("INSERT INTO reflections (date, content, is_first_submission, "
                                       "submitted_at, updated_at) VALUES ($1, $2, 1, $3, $3)"),
-                       {QDate(2024, 5, 1).addDays(-day).toString(QStringLiteral("yyyy-MM-dd")),
+                       {lastDay.addDays(-day).toString(QStringLiteral("yyyy-MM-dd")),
                         QStringLiteral("a calm day, two long sessions before lunch"), instantFromMs(at)});
         }
     });
+}
+
+// The last day of a history written for a program on the system clock: the latest day whose 08:00 (the
+// history's "now") has passed in the history's zone, so every session lies before the real now. Run
+// such a program in that zone (TZ=Europe/Berlin) for its days to be the history's.
+inline QDate lastDayForSystemClock() {
+    const QDateTime now = QDateTime::currentDateTime().toTimeZone(zone);
+    return now.time() >= QTime(8, 0) ? now.date() : now.date().addDays(-1);
 }
 
 } // namespace rz::bench

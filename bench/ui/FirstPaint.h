@@ -22,6 +22,19 @@ public:
         : m_after(exitAfterPaint ? After::Exit : After::Stay) {}
     explicit FirstPaintProbe(After after) : m_after(after) {}
 
+    // The peak resident set as the kernel counts it (VmHWM), in kB.
+    static long peakResidentKb() {
+        long kb = -1;
+        if (FILE* status = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, status))
+                if (std::sscanf(line, "VmHWM: %ld", &kb) == 1)
+                    break;
+            std::fclose(status);
+        }
+        return kb;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!m_done && event->type() == QEvent::Paint) {
@@ -43,18 +56,6 @@ protected:
     }
 
 private:
-    static long peakResidentKb() {
-        long kb = -1;
-        if (FILE* status = std::fopen("/proc/self/status", "r")) {
-            char line[256];
-            while (std::fgets(line, sizeof line, status))
-                if (std::sscanf(line, "VmHWM: %ld", &kb) == 1)
-                    break;
-            std::fclose(status);
-        }
-        return kb;
-    }
-
     After m_after = After::Stay;
     bool m_done = false;
 };

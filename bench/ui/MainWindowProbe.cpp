@@ -5,6 +5,9 @@
 //   hidden   like running, but the window is hidden after its first paint
 //   petdex, today-review, data-center
 //                      that page, over a fresh database (a page showing static data)
+//   data-center-10y    the data center over the ten-year history (with days off) ending today
+//   all-records-10y    the page of every record over the same history, opened as a user opens it: the
+//                      data center first, then its "all records" button once its figures are shown
 //   habitat            the habitat page with the three starters (stage 1) wandering
 //   habitat-still      the habitat page with three eggs (nothing moves)
 //   habitat-minimised  like habitat, minimised two seconds after its first paint
@@ -13,9 +16,11 @@
 //   habitat-open       one second after the first paint, opens the habitat page (cold: nothing of it
 //                      decoded yet), prints "habitat-open garden <ms> pets <ms>" (to the garden painted,
 //                      to the pets painted) and quits
-// Prints "first-paint <realtime ns>" after the window's first paint; runs until killed.
+// Prints "first-paint <realtime ns>" after the window's first paint and "page <id>" whenever the page
+// shown changes; runs until killed.
 
 #include "FirstPaint.h"
+#include "TenYearHistory.h"
 #include "testkit/WindowWorld.h"
 
 #include "core/AppPaths.h"
@@ -23,11 +28,14 @@
 #include "domain/PetGrowth.h"
 #include "habitat/scene/HabitatView.h"
 #include "media/RingTone.h"
+#include "persistence/SqliteStore.h"
 #include "ui/common/Theme.h"
+#include "ui/datacenter/DataCenterController.h"
 #include "ui/habitat/HabitatController.h"
 #include "ui/habitat/HabitatPage.h"
 #include "ui/shell/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -120,6 +128,15 @@ int main(int argc, char** argv) {
         seedHabitat(env, state == QLatin1String("habitat-still"));
     const bool session = state == QLatin1String("running") || state == QLatin1String("overdue") ||
                          state == QLatin1String("hidden");
+    const bool tenYears = state.endsWith(QLatin1String("-10y"));
+    if (tenYears) {
+        env.access->runSync([](rz::DomainContext& ctx) {
+            rz::ensureStarterPets(ctx);
+            rz::claimRandomPet(ctx);
+            rz::bench::fillTenYearHistory(static_cast<rz::SqliteStore&>(ctx.store).database(), true,
+                                          rz::bench::lastDayForSystemClock());
+        });
+    }
     if (session) {
         const qint64 ago = state == QLatin1String("overdue") ? 26 * 60000 : 500000;
         env.clock.setMs(now - ago);
@@ -136,6 +153,11 @@ int main(int argc, char** argv) {
     window.setRingTone(&tone);
     FirstPaintProbe probe;
     window.installEventFilter(&probe);
+    // Which page shows, for whoever reads the output to check that the state reached its page.
+    QObject::connect(&window, &rz::MainWindow::pageChanged, &window, [](const QString& id) {
+        std::printf("page %s\n", qPrintable(id));
+        std::fflush(stdout);
+    });
     window.show();
     if (state == QLatin1String("hidden"))
         QTimer::singleShot(1000, &window, [&] { window.hide(); });
@@ -147,6 +169,29 @@ int main(int argc, char** argv) {
     else if (state == QLatin1String("petdex") || state == QLatin1String("today-review") ||
              state == QLatin1String("data-center"))
         window.showPage(state);
+    else if (tenYears)
+        window.showPage(QStringLiteral("data-center"));
+    bool recordsOpened = false;
+    if (state == QLatin1String("all-records-10y")) {
+        // The data center's button, found by its object name, once the data center shows its figures;
+        // clicked from the event loop, not inside the signal of the page that the click closes.
+        auto* center = window.currentPageWidget()->findChild<rz::DataCenterController*>();
+        auto open = [&window, &recordsOpened] {
+            if (recordsOpened)
+                return;
+            recordsOpened = true;
+            if (auto* button =
+                    window.currentPageWidget()->findChild<QAbstractButton*>(QStringLiteral("allRecords")))
+                button->click();
+        };
+        if (center && center->loaded())
+            QTimer::singleShot(0, &window, open);
+        else if (center)
+            QObject::connect(center, &rz::DataCenterController::changed, &window, [center, open] {
+                if (center->loaded())
+                    QTimer::singleShot(0, center, open);
+            });
+    }
     if (state == QLatin1String("habitat-minimised"))
         QTimer::singleShot(2000, &window, [&] { window.showMinimized(); });
     if (state == QLatin1String("habitat-left"))

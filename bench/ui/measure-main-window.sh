@@ -7,11 +7,19 @@
 #             one per return from waiting in the event loop
 # Usage: bench/ui/measure-main-window.sh BUILD_DIR [habitat|habitat-memory|pages|startup]
 # (a Release build is the meaningful one); "habitat-memory" is the memory part of "habitat" alone.
-# With "pages": CPU and wake-ups while the pet index, the today review and the data center show their data.
+# With "pages": CPU and wake-ups while the pet index, the today review and the data center show their data;
+# then, on the ten-year history ending today, the data center and the page of every record (opened from
+# the data center's button): CPU, main-thread wake-ups, resident memory (now and peak), the two states in
+# turn, ROUNDS (default 2) rounds.
 # With "startup": the real program (rororoz-bench-startup: host, services, migrations, windows) from exec
-# to its first paint and its peak memory at that paint, on a warm folder, a fresh one and the five-year
-# history, each against the floor drawing Chinese text in the app's typeface (--typeface); the two run in
-# turn, RUNS (default 12) times each; medians and the median of the run-by-run ratios.
+# to its first paint and to the last paint of the start (the timer page showing the day's figures), and
+# its peak memory then, on a warm folder, a fresh one, the five-year history and the ten-year history
+# (with days off, ending today), each against the floor drawing Chinese text in the app's typeface
+# (--typeface); the two run in turn, RUNS (default 12) times each, the order swapped every run (the
+# second of a pair finds the caches warmer); medians and the median of the run-by-run ratios. Then the
+# ten-year history against the same build on an empty history (the warm folder), interleaved the same
+# way, and rororoz-export of the ten-year history (CSV, JSON), wall time, median of 5.
+# Every program runs in the histories' zone (TZ=Europe/Berlin), so the day's figures are the history's.
 # With "habitat": the habitat page instead, against the habitat floor (a full-window picture blitted at
 # 60 fps): CPU with the three starters wandering, side by side with the floor in ROUNDS (default 6)
 # rounds, then each alone, with eggs only (nothing moves), minimised, and the way from opening the page
@@ -30,6 +38,7 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
+export TZ=Europe/Berlin
 
 now_ns() { date +%s%N; }
 
@@ -69,7 +78,8 @@ median5() {
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/task/$1/status"; }
 
-# peak RSS (MB) after start-up, then CPU % of one core over SECONDS_CPU
+# peak RSS (MB) after start-up, then CPU % of one core and wake-ups/s over SECONDS_CPU, then the
+# resident set (MB, one decimal) at the end of that time
 steady() {
     out=$(mktemp)
     "$@" >"$out" 2>/dev/null &
@@ -82,9 +92,10 @@ steady() {
     sleep "$SECONDS_CPU"
     c1=$(cpu_ticks "$pid")
     w1=$(wakeups "$pid")
+    rss=$(awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
     kill "$pid"; wait "$pid" 2>/dev/null || true
     rm -f "$out"
-    echo "$((hwm / 1024)) $(awk -v d=$((c1 - c0)) -v t="$TICKS" -v s="$SECONDS_CPU" 'BEGIN {printf "%.2f", 100 * d / t / s}') $(awk -v d=$((w1 - w0)) -v s="$SECONDS_CPU" 'BEGIN {printf "%.1f", d / s}')"
+    echo "$((hwm / 1024)) $(awk -v d=$((c1 - c0)) -v t="$TICKS" -v s="$SECONDS_CPU" 'BEGIN {printf "%.2f", 100 * d / t / s}') $(awk -v d=$((w1 - w0)) -v s="$SECONDS_CPU" 'BEGIN {printf "%.1f", d / s}') $rss"
 }
 
 # CPU % of the habitat page with the three starters wandering and of the habitat floor, both running
@@ -161,38 +172,79 @@ if [ "${2:-}" = habitat ]; then
     exit 0
 fi
 
-# "<ms> <peak kB>" of one run that ends itself after its first paint. Under Xvfb a program now and then
-# cannot connect to the display (a few in a hundred quick starts); such a run is started again.
+# "<first ms> <last ms> <peak kB>" of one run that ends itself after the last paint of its start (the
+# floor's first paint is its last; any other program that reports none stops the measurement). Under
+# Xvfb a program now and then cannot connect to the display (a few in a hundred quick starts); such a
+# run is started again.
 paint_once() {
     for attempt in 1 2 3; do
         t0=$(now_ns)
-        line=$("$@" 2>/dev/null | awk '/first-paint/ {print $2, $3}')
+        line=$("$@" 2>/dev/null | awk '/first-paint/ {f = $2; k = $3} /last-paint/ {l = $2; k = $3}
+                                       END { if (f) print f, (l ? l : "none"), k }')
         [ -n "$line" ] && break
     done
+    program=$1
     set -- $line
-    echo "$(( ($1 - t0) / 1000000 )) $2"
+    if [ "$2" = none ]; then
+        case "$program" in
+        *rororoz-bench-floor) set -- "$1" "$1" "$3" ;;
+        *) echo "no last paint from $program" >&2; exit 1 ;;
+        esac
+    fi
+    echo "$(( ($1 - t0) / 1000000 )) $(( ($2 - t0) / 1000000 )) $3"
 }
+
+# RUNS pairs of the two commands (each one string), A first in odd runs, B first in even ones; prints
+# "<A line> <B line>" per run, as paint_once gives them.
+pairs() {
+    for i in $(seq "$RUNS"); do
+        if [ $((i % 2)) = 1 ]; then
+            a=$(paint_once $1); b=$(paint_once $2)
+        else
+            b=$(paint_once $2); a=$(paint_once $1)
+        fi
+        echo "$a $b"
+    done
+}
+
+MEDIAN='function median(v, n,   i, j, t) { for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+            return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }'
 
 if [ "${2:-}" = startup ]; then
     RUNS="${RUNS:-12}"
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
-    mkdir -p "$work/warm" "$work/fresh" "$work/five"
-    "$BIN/rororoz-bench-startup" --config "$work/warm" >/dev/null 2>&1 # a folder used once before
+    mkdir -p "$work/warm" "$work/fresh" "$work/five" "$work/ten" "$work/export"
     "$BIN/rororoz-bench-startup" --make-history "$work/five" >/dev/null 2>&1
-    printf '%-10s %10s %10s %7s %12s %12s\n' case "app ms" "floor ms" ratio "app peak MB" "floor MB"
-    for case in warm fresh five; do
+    "$BIN/rororoz-bench-startup" --make-history "$work/ten" --ten-years >/dev/null 2>&1
+    # Each folder used once before, as a user's is.
+    for case in warm five ten; do "$BIN/rororoz-bench-startup" --config "$work/$case" >/dev/null 2>&1; done
+    echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $RUNS runs a case, order alternated"
+    echo "app vs floor (ms to the first paint and to the last paint of the start; the floor's first is its last)"
+    printf '%-6s %9s %9s %9s %11s %10s %11s %9s\n' case "app first" "app last" "floor" "first ratio" "last ratio" "app peak MB" "floor MB"
+    for case in warm fresh five ten; do
         if [ "$case" = fresh ]; then args="--fresh $work/fresh"; else args="--config $work/$case"; fi
-        for i in $(seq "$RUNS"); do
-            a=$(paint_once "$BIN/rororoz-bench-startup" $args)
-            b=$(paint_once "$BIN/rororoz-bench-floor" --exit-after-paint --typeface)
-            echo "$a $b"
-        done | awk -v name="$case" '
-            function median(v, n,   i, j, t) { for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
-                return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }
-            { n++; a[n] = $1; am[n] = $2; b[n] = $3; bm[n] = $4; r[n] = $1 / $3 }
-            END { printf "%-10s %10.0f %10.0f %7.2f %12.1f %12.1f\n", name, median(a, n), median(b, n), median(r, n), median(am, n) / 1024, median(bm, n) / 1024 }'
+        pairs "$BIN/rororoz-bench-startup $args" "$BIN/rororoz-bench-floor --exit-after-paint --typeface" |
+        awk -v name="$case" "$MEDIAN"'
+            { n++; af[n] = $1; al[n] = $2; am[n] = $3; b[n] = $5; bm[n] = $6; rf[n] = $1 / $5; rl[n] = $2 / $5 }
+            END { printf "%-6s %9.0f %9.0f %9.0f %11.2f %10.2f %11.1f %9.1f\n", name, median(af, n), median(al, n),
+                         median(b, n), median(rf, n), median(rl, n), median(am, n) / 1024, median(bm, n) / 1024 }'
     done
+    echo "ten-year vs empty history (the warm folder), same build (ms; ratios: median of the run-by-run ratios)"
+    printf '%11s %10s %9s %8s %11s %10s\n' "empty first" "empty last" "ten first" "ten last" "first ratio" "last ratio"
+    pairs "$BIN/rororoz-bench-startup --config $work/ten" "$BIN/rororoz-bench-startup --config $work/warm" |
+    awk "$MEDIAN"'
+        { n++; tf[n] = $1; tl[n] = $2; ef[n] = $4; el[n] = $5; rf[n] = $1 / $4; rl[n] = $2 / $5 }
+        END { printf "%11.0f %10.0f %9.0f %8.0f %11.2f %10.2f\n", median(ef, n), median(el, n), median(tf, n),
+                     median(tl, n), median(rf, n), median(rl, n) }'
+    for format in csv json; do
+        for i in 1 2 3 4 5 6; do
+            t0=$(now_ns)
+            "$BIN/rororoz-export" --db "$work/ten/com.zazazuv.app/zazazuv.db" --format "$format" --out "$work/export" >/dev/null
+            echo $(( ($(now_ns) - t0) / 1000000 ))
+        done | sed 1d | sort -n | sed -n 3p | awk -v f="$format" '{print "rororoz-export of the ten-year history, " f ": " $1 " ms wall (median of 5 after one warm-up)"}'
+    done
+    echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
     exit 0
 fi
 
@@ -200,6 +252,14 @@ if [ "${2:-}" = pages ]; then
     for state in petdex today-review data-center; do
         set -- $(steady "$BIN/rororoz-bench-main-window" "$state")
         echo "main window $state: peak RSS ${1} MB, CPU ${2} %, ${3} wake-ups/s"
+    done
+    # The two pages of a long history in turn, the order swapped every round.
+    for r in $(seq "${ROUNDS:-2}"); do
+        if [ $((r % 2)) = 1 ]; then states="data-center-10y all-records-10y"; else states="all-records-10y data-center-10y"; fi
+        for state in $states; do
+            set -- $(steady "$BIN/rororoz-bench-main-window" "$state")
+            echo "round $r, main window $state: resident ${4} MB (peak ${1} MB), CPU ${2} %, ${3} wake-ups/s"
+        done
     done
     exit 0
 fi
