@@ -64,26 +64,47 @@ std::vector<const char*> headerOf(const Kind& k) {
     return names;
 }
 
-// The local date of a stored instant, or nothing when the text is not one.
-QVariant localDateOf(const QVariant& instant, const QTimeZone& zone) {
-    if (instant.typeId() != QMetaType::QString)
-        return QVariant::fromValue(nullptr);
-    const auto ms = msFromInstant(instant.toString());
-    if (!ms)
-        return QVariant::fromValue(nullptr);
-    return localDateKeyOf(*ms, zone);
-}
+// The local dates of stored instants. Records come in time order, so most instants fall on the day of
+// the one before: the day's bounds are kept and the zone is asked only when an instant leaves them.
+class LocalDates {
+public:
+    explicit LocalDates(const QTimeZone& zone) : m_zone(zone) {}
+
+    // The local date of a stored instant, or nothing when the text is not one.
+    QVariant of(const QVariant& instant) {
+        if (instant.typeId() != QMetaType::QString)
+            return QVariant::fromValue(nullptr);
+        const auto ms = msFromInstant(instant.toString());
+        if (!ms)
+            return QVariant::fromValue(nullptr);
+        if (*ms < m_dayStart || *ms >= m_dayEnd) {
+            const QDate day = QDateTime::fromMSecsSinceEpoch(*ms, m_zone).date();
+            m_key = day.toString(QStringLiteral("yyyy-MM-dd"));
+            m_dayStart = startOfLocalDayMs(day, m_zone);
+            m_dayEnd = startOfLocalDayMs(day.addDays(1), m_zone);
+            // A day the zone cannot bound (far outside its rules) is not kept.
+            if (m_dayStart > *ms || m_dayEnd <= *ms) {
+                m_dayStart = 1;
+                m_dayEnd = 0;
+            }
+        }
+        return m_key;
+    }
+
+private:
+    QTimeZone m_zone;
+    qint64 m_dayStart = 1, m_dayEnd = 0; // empty until the first instant
+    QString m_key;
+};
 
 // A row in output order: each value, plus the local date.
-std::vector<QVariant> outputRow(const Kind& k, const Fields& row, const QTimeZone& zone) {
-    std::vector<QVariant> values;
-    values.reserve(row.size() + 1);
+void outputRow(const Kind& k, const Fields& row, LocalDates& dates, std::vector<QVariant>& values) {
+    values.clear();
     for (const Field& f : row) {
         values.push_back(f.value);
         if (isDatedBy(k, f.column))
-            values.push_back(localDateOf(f.value, zone));
+            values.push_back(dates.of(f.value));
     }
-    return values;
 }
 
 bool isNull(const QVariant& v) {
@@ -107,18 +128,65 @@ QByteArray csvText(const QVariant& v) {
     }
 }
 
-nlohmann::ordered_json jsonValue(const QVariant& v) {
-    if (isNull(v))
-        return nullptr;
+// A JSON string: quotes, backslashes and control characters escaped, everything else as UTF-8.
+void appendJsonString(QByteArray& out, const QString& text) {
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        default:
+            if (u < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[u >> 4];
+                out += hex[u & 15];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+void appendJsonValue(QByteArray& out, const QVariant& v) {
+    if (isNull(v)) {
+        out += "null";
+        return;
+    }
     switch (v.typeId()) {
     case QMetaType::Bool:
-        return v.toBool();
+        out += v.toBool() ? "true" : "false";
+        return;
     case QMetaType::LongLong:
-        return v.toLongLong();
+        out += QByteArray::number(v.toLongLong());
+        return;
     case QMetaType::Double:
-        return v.toDouble();
+        // The JSON library's shortest form, which keeps a whole number a number with a fraction ("5.0").
+        out += QByteArray::fromStdString(nlohmann::json(v.toDouble()).dump());
+        return;
     default:
-        return v.toString().toStdString();
+        appendJsonString(out, v.toString());
     }
 }
 
@@ -127,8 +195,10 @@ void appendCsv(QByteArray& out, const Kind& k, const QTimeZone& zone) {
     for (std::size_t i = 0; i < header.size(); ++i)
         out += (i ? "," : "") + QByteArray(header[i]);
     out += "\r\n";
+    LocalDates dates(zone);
+    std::vector<QVariant> values;
     for (const Fields& row : k.rows) {
-        const auto values = outputRow(k, row, zone);
+        outputRow(k, row, dates, values);
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i)
                 out += ',';
@@ -140,15 +210,23 @@ void appendCsv(QByteArray& out, const Kind& k, const QTimeZone& zone) {
 
 void appendJson(QByteArray& out, const Kind& k, const QTimeZone& zone) {
     const auto header = headerOf(k);
+    std::vector<QByteArray> names;
+    for (const char* name : header)
+        names.push_back('"' + QByteArray(name) + "\":");
     out += "  \"" + QByteArray(k.key) + "\": [";
     bool first = true;
+    LocalDates dates(zone);
+    std::vector<QVariant> values;
     for (const Fields& row : k.rows) {
-        const auto values = outputRow(k, row, zone);
-        nlohmann::ordered_json record = nlohmann::ordered_json::object();
-        for (std::size_t i = 0; i < values.size(); ++i)
-            record[header[i]] = jsonValue(values[i]);
-        out += first ? "\n    " : ",\n    ";
-        out += QByteArray::fromStdString(record.dump());
+        outputRow(k, row, dates, values);
+        out += first ? "\n    {" : ",\n    {";
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i)
+                out += ',';
+            out += names[i];
+            appendJsonValue(out, values[i]);
+        }
+        out += '}';
         first = false;
     }
     out += first ? "]" : "\n  ]";

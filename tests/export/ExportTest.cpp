@@ -117,6 +117,24 @@ TEST(HistoryExport, JsonIsOneTypedDocument) {
     EXPECT_EQ(doc["pets"][0]["spawn_x"], 11);
 }
 
+// Every character a note may hold comes back from the JSON as it was stored: control characters,
+// backslashes, quotes, and text beyond the Basic Multilingual Plane.
+TEST(HistoryExport, JsonKeepsEveryCharacterOfATextAsStored) {
+    test::TempDir dir, out;
+    const QString path = makeFixture(dir);
+    std::string text;
+    for (char c = 1; c < 0x20; ++c)
+        text += c;
+    text += "\\ \" / \x7f \u2028 中文 \U0001F345";
+    {
+        Database db = Database::open(path);
+        db.execute(QStringLiteral("UPDATE stray_thoughts SET content = $1"), {QString::fromStdString(text)});
+    }
+    exportTo(path, out.path(), ExportFormat::Json);
+    const auto doc = nlohmann::json::parse(test::readFile(out.file("rororoz-history.json")).toStdString());
+    EXPECT_EQ(doc["stray_thoughts"][0]["content"], text);
+}
+
 // An idle database is read without a lock, journal or index file appearing beside it.
 TEST(HistoryExport, LeavesAnIdleDatabaseFolderUntouched) {
     test::TempDir dir, out;
