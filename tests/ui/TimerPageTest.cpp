@@ -243,16 +243,30 @@ TEST_F(TimerPageTest, TheDayCardStaysInSightAtTheMinimumSizeAndGoesBelowBothColu
         const QRect card(dayCard->mapTo(view, QPoint(0, 0)), dayCard->size());
         return view->rect().contains(card);
     };
-    for (const QSize size : {QSize(960, 640), QSize(1280, 860), QSize(960, 640)}) {
+    auto* thoughts = find<QWidget>("thoughtCard");
+    for (const QSize size :
+         {QSize(960, 640), QSize(1280, 860), QSize(1920, 1040), QSize(1280, 860), QSize(960, 640)}) {
         window->resize(size);
         ASSERT_TRUE(waitFor([&] { return window->size() == size; }));
         QCoreApplication::processEvents();
         const bool small = size.height() < 700;
         EXPECT_EQ(page()->dayCardInLeftColumn(), small) << size.height();
-        EXPECT_TRUE(inSight()) << size.height();
+        // The layout settles within the next passes of the event loop (a size hint changed by the resize).
+        EXPECT_TRUE(waitFor(inSight)) << size.height();
         if (!small) { // below both columns: under the side panel's bottom edge
             EXPECT_GT(dayCard->y(), find<QWidget>("timerCard")->geometry().bottom());
         }
+        // A window that fills a large screen is filled: the columns grow down to the day card, which
+        // ends near the view's bottom; below that the thoughts' card keeps its 380 px.
+        const auto filled = [&] {
+            const QWidget* view = page()->parentWidget();
+            const int below = view->height() - (dayCard->mapTo(view, QPoint(0, 0)).y() + dayCard->height());
+            return below < 80 && thoughts->height() > 380;
+        };
+        if (size.height() >= 1000)
+            EXPECT_TRUE(waitFor(filled)) << size.height();
+        else
+            EXPECT_TRUE(waitFor([&] { return thoughts->height() == 380; })) << size.height();
     }
 }
 

@@ -38,6 +38,12 @@ void SidePanel::setLargePet(bool large) {
         m_picture->setFixedSize(side, side);
 }
 
+void SidePanel::setFillsHeight(bool fills) {
+    m_thoughtCard->setMaximumHeight(fills ? QWIDGETSIZE_MAX : 380);
+    m_column->setStretchFactor(m_thoughtCard, fills ? 1 : 0);
+    m_column->setStretch(m_column->count() - 1, fills ? 0 : 1);
+}
+
 void PetPicture::setPicture(const QString& path) {
     if (path == m_path)
         return;
@@ -76,6 +82,7 @@ SidePanel::SidePanel(TimerController& controller, QWidget* parent)
     setObjectName(QStringLiteral("sidePanel"));
     setFixedWidth(400);
     auto* column = new QVBoxLayout(this);
+    m_column = column;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
@@ -113,6 +120,7 @@ SidePanel::SidePanel(TimerController& controller, QWidget* parent)
     auto* thoughts = new Card(this);
     thoughts->setObjectName(QStringLiteral("thoughtCard"));
     thoughts->setFixedHeight(380);
+    m_thoughtCard = thoughts;
     auto* box = new QVBoxLayout(thoughts);
     box->setContentsMargins(Card::shadowMargin + 18, 16, Card::shadowMargin + 18, 20);
     box->setSpacing(12);

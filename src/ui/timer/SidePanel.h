@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class QVBoxLayout;
 class QLineEdit;
 class QStackedWidget;
 
@@ -41,6 +42,9 @@ public:
     void refresh();
     // The display pet a step larger (96 px instead of 72), for windows larger than 1280 × 860.
     void setLargePet(bool large);
+    // The thoughts' card takes whatever height the panel is given beyond its own 380 px (on a window
+    // that fills a large screen), instead of the panel keeping its fixed height.
+    void setFillsHeight(bool fills);
 
 Q_SIGNALS:
     void showMoreRequested();
@@ -50,6 +54,8 @@ private:
     void updateSendEnabled();
 
     TimerController& m_controller;
+    QVBoxLayout* m_column;
+    QWidget* m_thoughtCard;
     PetPicture* m_picture;
     QLabel* m_petName;
     QLabel* m_petLine;

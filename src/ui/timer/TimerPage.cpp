@@ -25,8 +25,11 @@
 namespace rz {
 
 namespace {
-// How much larger the ring is drawn on a window larger than 1280 × 860.
+// How much larger the ring is drawn on a window larger than 1280 × 860, and on one that fills a
+// 1080-line screen or more (at least 1600 × 1000), where the page would otherwise leave its lower part
+// empty.
 constexpr double kLargeRingScale = 1.3;
+constexpr double kFullScreenRingScale = 1.6;
 } // namespace
 
 TimerPage::TimerPage(DataAccess& access, RingTone& ring, HandledOverdueSessions& handled,
@@ -126,6 +129,7 @@ TimerPage::TimerPage(DataAccess& access, RingTone& ring, HandledOverdueSessions&
     columns->addWidget(m_side, 0, Qt::AlignTop);
     connect(m_side, &SidePanel::showMoreRequested, this, &TimerPage::openThoughtList);
     page->addLayout(columns);
+    m_columns = columns;
 
     // The day card.
     auto* dayCard = new Card(this);
@@ -239,7 +243,17 @@ void TimerPage::fitToWindow() {
     // The ring and the pet as fixed up to 1280 × 860; a step larger on a window larger than that.
     const QWidget* w = window();
     const bool large = w && w->width() > 1280 && w->height() > 860;
-    m_ring->setFaceScale(large ? kLargeRingScale : 1.0);
+    const bool fullScreen = w && w->width() >= 1600 && w->height() >= 1000;
+    m_ring->setFaceScale(fullScreen ? kFullScreenRingScale : large ? kLargeRingScale : 1.0);
+    // On such a window the two columns take the page's spare height (the ring centred in its card, the
+    // thoughts' card showing more of the inbox) instead of leaving it empty below the day card.
+    if (fullScreen != m_fillsHeight) {
+        m_fillsHeight = fullScreen;
+        m_pageLayout->setStretchFactor(m_columns, fullScreen ? 1 : 0);
+        m_pageLayout->setStretch(m_pageLayout->count() - 1, fullScreen ? 0 : 1);
+        m_columns->setAlignment(m_side, fullScreen ? Qt::Alignment() : Qt::AlignTop);
+        m_side->setFillsHeight(fullScreen);
+    }
     m_side->setLargePet(large);
     placeDayCard();
 }

@@ -82,6 +82,8 @@ private:
     QVBoxLayout* m_pageLayout;
     QLayout* m_header;
     QVBoxLayout* m_leftColumn;
+    QHBoxLayout* m_columns = nullptr;
+    bool m_fillsHeight = false;
     QWidget* m_timerCard;
     QWidget* m_dayCard;
     QLabel* m_day;
