@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -16,24 +17,22 @@ namespace rz {
 
 namespace {
 
-// One kind of record as it is written: the file it goes to (and the JSON member), its rows as the
-// table's columns, and the instant whose local date is written after it (none for reviews, which are
-// dated already, and pets).
+// One kind of record as it is written: the file it goes to (and the JSON member), the table's columns,
+// each record as those columns (made as it is written, so the history is not held twice), and the
+// instant whose local date is written after it (none for reviews, which are dated already, and pets).
 struct Kind {
     const char* key;
     const char* datedBy;
-    std::vector<Fields> rows;
     std::vector<const char*> columns; // the table's, from the persistence layer's records
+    std::size_t count = 0;
+    std::function<Fields(std::size_t)> fieldsAt;
 };
 
 template <class Record>
 Kind kindOf(const char* key, const char* datedBy, const std::vector<Record>& records) {
-    Kind kind{key, datedBy, {}, {}};
+    Kind kind{key, datedBy, {}, records.size(), [&records](std::size_t i) { return fieldsOf(records[i]); }};
     for (const Field& f : fieldsOf(Record{}))
         kind.columns.push_back(f.column);
-    kind.rows.reserve(records.size());
-    for (const Record& r : records)
-        kind.rows.push_back(fieldsOf(r));
     return kind;
 }
 
@@ -197,8 +196,8 @@ void appendCsv(QByteArray& out, const Kind& k, const QTimeZone& zone) {
     out += "\r\n";
     LocalDates dates(zone);
     std::vector<QVariant> values;
-    for (const Fields& row : k.rows) {
-        outputRow(k, row, dates, values);
+    for (std::size_t r = 0; r < k.count; ++r) {
+        outputRow(k, k.fieldsAt(r), dates, values);
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i)
                 out += ',';
@@ -217,8 +216,8 @@ void appendJson(QByteArray& out, const Kind& k, const QTimeZone& zone) {
     bool first = true;
     LocalDates dates(zone);
     std::vector<QVariant> values;
-    for (const Fields& row : k.rows) {
-        outputRow(k, row, dates, values);
+    for (std::size_t r = 0; r < k.count; ++r) {
+        outputRow(k, k.fieldsAt(r), dates, values);
         out += first ? "\n    {" : ",\n    {";
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i)
