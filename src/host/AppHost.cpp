@@ -2,6 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "core/Log.h"
+#include "core/UiLanguage.h"
 #include "host/AppIcon.h"
 #include "host/CloseRule.h"
 #include "host/LinkOpener.h"
@@ -195,6 +196,8 @@ int runHost(int& argc, char** argv, const std::function<void(AppHost&)>& configu
     QCoreApplication::setApplicationName(QString::fromLatin1(AppConfig::productName));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(AppConfig::version));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(AppConfig::identifier));
+    // The interface's language, from the desktop's, before any window or text is made.
+    setUpUiLanguage();
     // Closing a window never ends the process; only quitting does.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -1,5 +1,6 @@
 #include "MapEditorWindow.h"
 #include "MapCanvas.h"
+#include "core/UiLanguage.h"
 #include "habitat/GridMapData.h"
 #include "support/TestSupport.h"
 
@@ -257,7 +258,8 @@ TEST(MapEditorFitTest, WindowAndFrameFitTheFreeAreaCentred) {
 
 // Qt's own words in the file choosers follow the interface's language; the titles stay as they are.
 TEST_F(MapEditorWindowTest, FileChoosersSpeakTheInterfacesLanguage) {
-    ASSERT_TRUE(installQtTranslations()) << "Qt's translations (qt6-translations-l10n) are missing";
+    ASSERT_TRUE(installUiLanguage(UiLanguage::Chinese))
+        << "Qt's translations (qt6-translations-l10n) are missing";
     QFileDialog* dialog = openFileDialog("ExportBtn", "ExportDialog", QStringLiteral("导出"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("保存地图数据文件"));

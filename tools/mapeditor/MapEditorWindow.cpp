@@ -14,13 +14,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTranslator>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -426,19 +424,6 @@ QRect fittedGeometry(QSize wanted, QMargins frame, QRect available) {
     const int x = available.left() + std::max(0, (available.width() - outer.width()) / 2);
     const int y = available.top() + std::max(0, (available.height() - outer.height()) / 2);
     return QRect(QPoint(x + frame.left(), y + frame.top()), size);
-}
-
-bool installQtTranslations() {
-    auto* app = QCoreApplication::instance();
-    if (!app)
-        return false;
-    auto* qt = new QTranslator(app);
-    if (!qt->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete qt;
-        return false;
-    }
-    return QCoreApplication::installTranslator(qt);
 }
 
 QString startupMapPath() {

@@ -97,11 +97,6 @@ private:
 // centred in it.
 QRect fittedGeometry(QSize wanted, QMargins frame, QRect available);
 
-// Loads Qt's own translations (the file dialogs' buttons and labels) for the interface's language,
-// Simplified Chinese, from Qt's translations folder. False when they are not installed: Qt's English
-// texts stay.
-bool installQtTranslations();
-
 // The map to open at start: beside the program's bundled assets, else in the working folder; empty
 // when neither exists.
 QString startupMapPath();

@@ -8,6 +8,7 @@
 #include "MapEditorWindow.h"
 #include "MapFile.h"
 #include "core/AppPaths.h"
+#include "core/UiLanguage.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     useBundledFont(app);
-    rz::mapeditor::installQtTranslations();
+    rz::setUpUiLanguage();
     rz::mapeditor::MapEditorWindow window;
     // The full design space when the screen has room for it; zooming out shows it on smaller ones.
     if (!snapshot)
