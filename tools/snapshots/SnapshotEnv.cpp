@@ -1,14 +1,35 @@
 #include "SnapshotEnv.h"
 
+#include "TextFit.h"
 #include "ui/common/EasingBar.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QWidget>
 #include <algorithm>
 
 namespace rz::snapshots {
+
+namespace {
+
+bool g_checkTexts = false;
+
+QStringList& problems() {
+    static QStringList list;
+    return list;
+}
+
+} // namespace
+
+void SnapshotEnv::checkTexts(bool on) {
+    g_checkTexts = on;
+}
+
+const QStringList& SnapshotEnv::textProblems() {
+    return problems();
+}
 
 void SnapshotEnv::settle(int ms) {
     QElapsedTimer timer;
@@ -27,6 +48,9 @@ QString SnapshotEnv::save(QWidget* window, const QString& name) {
     });
     if (!window->grab().save(path))
         return QString();
+    if (g_checkTexts)
+        for (const QString& problem : textsOutsideTheirControl(window))
+            problems() << QFileInfo(path).completeBaseName() + QStringLiteral(": ") + problem;
     return path;
 }
 

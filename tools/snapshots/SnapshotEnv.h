@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,9 @@ public:
     static void settle(int ms = 400);
     // Writes the window as OUTDIR/<name>-<w>x<h>.png; returns the path, empty on failure.
     QString save(QWidget* window, const QString& name);
+    // With the text check on, every saved window's texts that do not fit their control are collected.
+    static void checkTexts(bool on);
+    static const QStringList& textProblems();
 
 private:
     QString m_outDir;

@@ -1,8 +1,11 @@
-// rororoz-snapshots OUTDIR: renders every registered scene at 1280 × 860, 960 × 640 and 1920 × 1040 (a
-// maximised window on a 1080-line screen) to PNG files in
-// OUTDIR, each with a fresh temporary database and a fixed clock; prints the written paths.
+// rororoz-snapshots [--english] [--check-text] OUTDIR [SCENE...]: renders every registered scene at 1280 ×
+// 860, 960 × 640 and 1920 × 1040 (a maximised window on a 1080-line screen) to PNG files in OUTDIR, each with
+// a fresh temporary database and a fixed clock; prints the written paths.
+// --english: the interface in English. --check-text: lists every text that does not fit its control
+// and fails when there is one.
 
 #include "SnapshotEnv.h"
+#include "core/UiLanguage.h"
 #include "ui/common/Theme.h"
 
 #include <QApplication>
@@ -13,9 +16,13 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    if (args.removeAll(QStringLiteral("--english")) && !rz::installUiLanguage(rz::UiLanguage::English))
+        return 1;
+    const bool checkTexts = args.removeAll(QStringLiteral("--check-text")) > 0;
+    rz::snapshots::SnapshotEnv::checkTexts(checkTexts);
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: rororoz-snapshots OUTDIR [SCENE...]\n");
+        std::fprintf(stderr, "usage: rororoz-snapshots [--english] [--check-text] OUTDIR [SCENE...]\n");
         return 2;
     }
     const QString out = args.at(1);
@@ -39,5 +46,9 @@ int main(int argc, char** argv) {
             }
         }
     }
+    for (const QString& problem : rz::snapshots::SnapshotEnv::textProblems())
+        std::fprintf(stderr, "text outside its control: %s\n", qPrintable(problem));
+    if (!rz::snapshots::SnapshotEnv::textProblems().isEmpty())
+        ++failures;
     return failures ? 1 : 0;
 }
