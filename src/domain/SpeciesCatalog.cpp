@@ -78,4 +78,16 @@ const Species* findSpecies(QStringView key) {
     return nullptr;
 }
 
+QString shownPetName(QStringView, const QString& stored) {
+    return stored;
+}
+
+QString shownPetElement(QStringView, const QString& stored) {
+    return stored;
+}
+
+QString shownPetDescription(QStringView, const QString& stored) {
+    return stored;
+}
+
 } // namespace rz

@@ -44,4 +44,11 @@ std::span<const Species> speciesCatalog();
 // The species of a key, or null.
 const Species* findSpecies(QStringView key);
 
+// What the interface shows of a pet's stored texts. A pet keeps its species' name, element and
+// description as they were when it was made (Chinese); a text that is still its species' own is shown
+// in the interface's language, anything else (another name, damaged data) as stored.
+QString shownPetName(QStringView speciesKey, const QString& stored);
+QString shownPetElement(QStringView speciesKey, const QString& stored);
+QString shownPetDescription(QStringView speciesKey, const QString& stored);
+
 } // namespace rz
