@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace rz;
@@ -51,6 +52,38 @@ TEST(InterfaceFont, TextsLookTheSameAsFromTheFullFaceWhetherTheCutHoldsThemOrNot
             EXPECT_EQ(drawn(theme, text), fromFull) << text.toStdString() << " weight " << weight;
             EXPECT_NE(fromFull, drawn(full, QString())) << "nothing drawn";
         }
+    }
+}
+
+// The translations' texts (English punctuation among them) are drawn from the cut too.
+TEST(InterfaceFont, CutHoldsEveryCharacterOfTheTranslations) {
+    QFont cutOnly(Theme::interfaceFamily());
+    cutOnly.setPixelSize(14);
+    cutOnly.setStyleStrategy(QFont::NoFontMerging);
+    const QFontMetrics metrics(cutOnly);
+    const QDir folder(qEnvironmentVariable("ROROROZ_SOURCE_DIR") + QStringLiteral("/translations"));
+    const QStringList files = [&] {
+        QStringList list;
+        for (const QString& language : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString& ts : QDir(folder.filePath(language)).entryList({QStringLiteral("*.ts")}))
+                list << folder.filePath(language + u'/' + ts);
+        return list;
+    }();
+    ASSERT_FALSE(files.isEmpty()) << "no translations under " << folder.path().toStdString();
+    for (const QString& path : files) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        QXmlStreamReader xml(&file);
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement ||
+                (xml.name() != u"translation" && xml.name() != u"numerusform"))
+                continue;
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            for (const QChar c : text)
+                if (c.isPrint() && !c.isSpace())
+                    EXPECT_TRUE(metrics.inFont(c)) << path.toStdString() << ": U+" << std::hex << int(c.unicode());
+        }
+        EXPECT_FALSE(xml.hasError()) << path.toStdString();
     }
 }
 

@@ -9,10 +9,11 @@ face, which the app names right after this one, so it looks the same.
 
 The cut keeps the outlines, metrics and layout features as they are and is named "Rororoz UI SC", so it
 never stands in for the full family. Characters: printable ASCII, common CJK punctuation and full-width
-forms, and every other character in the sources under --sources. The fonts are written again only when
-that set, the full faces or this script change.
+forms, every other character in the sources under --sources, and every character of the translations
+under --translations (their .ts files: English punctuation such as ’ … – would otherwise fall back to the
+full face). The fonts are written again only when that set, the full faces or this script change.
 
-usage: make-ui-font.py --fonts DIR --sources DIR --out DIR --stamp FILE --licence FILE
+usage: make-ui-font.py --fonts DIR --sources DIR --translations DIR --out DIR --stamp FILE --licence FILE
   --fonts: the folder of the bundled full faces (NotoSansCJKsc-Regular.otf and -Bold.otf), the asset
   generator's own copies, so the cut is made from exactly the face the app falls back to.
   --licence: the faces' notice and the SIL Open Font License, copied beside the cut as OFL.txt (the
@@ -21,6 +22,7 @@ usage: make-ui-font.py --fonts DIR --sources DIR --out DIR --stamp FILE --licenc
 
 import argparse
 import hashlib
+import html
 import pathlib
 import shutil
 
@@ -28,12 +30,14 @@ FAMILY = "Rororoz UI SC"
 EXTRA = "，。、：；！？“”‘’（）【】《》〈〉「」『』…—–·～％＋－×÷０１２３４５６７８９"
 
 
-def characters(sources):
+def characters(sources, translations):
     chars = set(range(0x20, 0x7F))
     chars.update(ord(c) for c in EXTRA)
     for path in sorted(sources.rglob("*")):
         if path.suffix in (".cpp", ".h") and path.is_file():
             chars.update(ord(c) for c in path.read_text(encoding="utf-8") if ord(c) > 0x7E)
+    for path in sorted(translations.rglob("*.ts")):
+        chars.update(ord(c) for c in html.unescape(path.read_text(encoding="utf-8")) if ord(c) > 0x7E)
     return chars
 
 
@@ -72,12 +76,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--fonts", required=True, type=pathlib.Path)
     parser.add_argument("--sources", required=True, type=pathlib.Path)
+    parser.add_argument("--translations", required=True, type=pathlib.Path)
     parser.add_argument("--out", required=True, type=pathlib.Path)
     parser.add_argument("--stamp", required=True, type=pathlib.Path)
     parser.add_argument("--licence", required=True, type=pathlib.Path)
     args = parser.parse_args()
 
-    chars = characters(args.sources)
+    chars = characters(args.sources, args.translations)
     faces = {False: args.fonts / "NotoSansCJKsc-Regular.otf", True: args.fonts / "NotoSansCJKsc-Bold.otf"}
     key = hashlib.sha256(pathlib.Path(__file__).read_bytes())
     for face in faces.values():
