@@ -9,7 +9,9 @@
 #include "habitat/store/WebDataStore.h"
 #include "support/TestSupport.h"
 
+#include <QPainter>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace rz;
@@ -363,3 +365,47 @@ TEST_F(EmbeddedView, AWalkTicksUntilItEndsAndNothingTicksUnseen) {
 }
 
 } // namespace
+
+namespace {
+
+// The mean difference, per channel, between two lines of a picture.
+double lineDifference(const QImage& image, int a, int b) {
+    double sum = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, a), q = image.pixel(x, b);
+        sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    }
+    return sum / (3.0 * image.width());
+}
+
+} // namespace
+
+// A window taller than the design space shows the meadow above and below the garden: the garden fades
+// into it, with no line where the picture ends (nor the sliver of ground it may leave uncovered).
+TEST_F(OpenGarden, TheGardenFadesIntoTheMeadowAroundItWithoutASeam) {
+    spawn(Json::array());
+    const HabitatScene::EdgeBlend& blend = scene.edgeBlend();
+    ASSERT_FALSE(blend.picture.isEmpty());
+    constexpr int margin = 80;
+    const QRectF shown(0, -margin, HabitatScene::DESIGN_WIDTH, HabitatScene::DESIGN_HEIGHT + 2 * margin);
+    const auto painted = [&](const HabitatScene::EdgeBlend* edges) {
+        QImage image(int(shown.width()), int(shown.height()), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.translate(0, margin);
+        HabitatScene::paintSurroundings(&painter, shown, edges);
+        scene.paintGround(&painter);
+        return image;
+    };
+    const QImage faded = painted(&blend);
+    const QImage abrupt = painted(nullptr);
+    // The picture's last whole line and the first line beyond it, at each edge (the picture falls a few
+    // pixels short of the design space's top and bottom).
+    const int bottomIn = int(std::floor(blend.picture.bottom())) - 1 + margin;
+    const int bottomOut = int(std::ceil(blend.picture.bottom())) + 1 + margin;
+    const int topIn = int(std::ceil(blend.picture.top())) + 1 + margin;
+    const int topOut = int(std::floor(blend.picture.top())) - 2 + margin;
+    EXPECT_LT(lineDifference(faded, bottomIn, bottomOut), 6.0);
+    EXPECT_LT(lineDifference(faded, topIn, topOut), 6.0);
+    EXPECT_GT(lineDifference(abrupt, bottomIn, bottomOut), 10.0) << "the case no longer shows a seam";
+}

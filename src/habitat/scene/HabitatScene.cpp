@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <future>
 #include <limits>
@@ -46,6 +47,69 @@ PictureItem* addPicture(const Picture& picture, QImage image, QPointF offset, QG
     return item;
 }
 
+// How far (design px) the garden's edge colours reach into the meadow around it.
+constexpr double kEdgeBlendReach = 48.0;
+
+// One edge of the garden picture as a strip that fades away from the garden: the colours of its
+// outermost lines, averaged across `depth` lines and blurred along the edge the more the further from
+// the garden (so the strip starts as the edge itself, and a stone or a flower
+// at the edge becomes a soft patch, not a streak), with the alpha falling from opaque at the garden
+// to nothing at the strip's far end. `horizontal`: a top or bottom edge; `inwardFirst`: the strip's
+// first row (or column) lies against the garden.
+QImage edgeStrip(const QImage& picture, bool horizontal, bool atStart, bool inwardFirst) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const int length = horizontal ? image.width() : image.height();
+    const int across = horizontal ? image.height() : image.width();
+    if (length < 1 || across < 1)
+        return {};
+    constexpr int depth = 3, steps = 16, blur = 48;
+    std::vector<std::array<double, 3>> line(size_t(length), {0, 0, 0});
+    for (int i = 0; i < length; ++i)
+        for (int d = 0; d < std::min(depth, across); ++d) {
+            const int a = atStart ? d : across - 1 - d;
+            const QRgb c = horizontal ? image.pixel(i, a) : image.pixel(a, i);
+            line[size_t(i)][0] += qRed(c);
+            line[size_t(i)][1] += qGreen(c);
+            line[size_t(i)][2] += qBlue(c);
+        }
+    const double lines = std::min(depth, across);
+    QImage strip(horizontal ? QSize(length, steps) : QSize(steps, length),
+                 QImage::Format_ARGB32_Premultiplied);
+    // Prefix sums along the edge: the blur widens with the distance from the garden, so the strip
+    // starts as the edge's own colours and ends as broad soft patches.
+    std::vector<std::array<double, 3>> prefix(size_t(length) + 1, {0, 0, 0});
+    for (int i = 0; i < length; ++i)
+        for (size_t k = 0; k < 3; ++k)
+            prefix[size_t(i) + 1][k] = prefix[size_t(i)][k] + line[size_t(i)][k];
+    for (int s = 0; s < steps; ++s) {
+        const double t = s / double(steps - 1);         // 0 against the garden, 1 at the far end
+        const double alpha = 1.0 - t * t * (3 - 2 * t); // smooth fall-off
+        const int radius = int(std::lround(t * blur));
+        for (int i = 0; i < length; ++i) {
+            const int from = std::max(0, i - radius), to = std::min(length, i + radius + 1);
+            const auto channel = [&](size_t k) {
+                const double mean = (prefix[size_t(to)][k] - prefix[size_t(from)][k]) / ((to - from) * lines);
+                return int(std::lround(mean * alpha));
+            };
+            const QRgb c = qRgba(channel(0), channel(1), channel(2), int(std::lround(255 * alpha)));
+            if (horizontal)
+                strip.setPixel(i, inwardFirst ? s : steps - 1 - s, c);
+            else
+                strip.setPixel(inwardFirst ? s : steps - 1 - s, i, c);
+        }
+    }
+    return strip;
+}
+
+HabitatScene::EdgeBlend edgeBlendOf(const QImage& garden) {
+    if (garden.isNull())
+        return {};
+    const QSizeF size(garden.width() * kGarden.scale.x(), garden.height() * kGarden.scale.y());
+    const QRectF picture(kGarden.position - QPointF(size.width() / 2, size.height() / 2), size);
+    return {picture, edgeStrip(garden, true, true, false), edgeStrip(garden, true, false, true),
+            edgeStrip(garden, false, true, false), edgeStrip(garden, false, false, true)};
+}
+
 } // namespace
 
 HabitatScene::HabitatScene(Random* random, QObject* parent)
@@ -69,7 +133,9 @@ void HabitatScene::build() {
         decoded.push_back(std::async(std::launch::async, [file = habitatResourceFile(QLatin1String(
                                                               picture->resource))] { return QImage(file); }));
     m_grid.start();
-    m_ground = {addPicture(kGarden, decoded[0].get(), {}, nullptr, this),
+    QImage garden = decoded[0].get();
+    m_edgeBlend = edgeBlendOf(garden);
+    m_ground = {addPicture(kGarden, std::move(garden), {}, nullptr, this),
                 addPicture(kGrass, decoded[1].get(), {}, nullptr, this)};
     m_ground[0]->setZValue(GardenLayer);
     m_ground[1]->setZValue(GrassLayer);
@@ -154,7 +220,7 @@ void paintTree(QPainter* p, QPointF base, double size) {
 
 } // namespace
 
-void HabitatScene::paintSurroundings(QPainter* painter, const QRectF& rect) {
+void HabitatScene::paintSurroundings(QPainter* painter, const QRectF& rect, const EdgeBlend* blend) {
     const QRectF design(0, 0, DESIGN_WIDTH, DESIGN_HEIGHT);
     if (design.contains(rect))
         return;
@@ -167,6 +233,29 @@ void HabitatScene::paintSurroundings(QPainter* painter, const QRectF& rect) {
     inside.addRect(design);
     painter->setClipPath(outside.subtracted(inside));
     painter->fillRect(rect, kMeadow);
+    if (blend && !blend->picture.isEmpty()) {
+        // The garden picture's edges fading into the meadow, from where the picture really ends (also
+        // over the sliver of design space it may leave uncovered).
+        painter->save();
+        QPainterPath beyondPicture;
+        beyondPicture.addRect(rect);
+        QPainterPath picturePath;
+        picturePath.addRect(blend->picture);
+        painter->setClipPath(beyondPicture.subtracted(picturePath));
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF g = blend->picture;
+        const double reach = kEdgeBlendReach;
+        const std::pair<const QImage*, QRectF> strips[] = {
+            {&blend->top, QRectF(g.left(), g.top() - reach, g.width(), reach)},
+            {&blend->bottom, QRectF(g.left(), g.bottom(), g.width(), reach)},
+            {&blend->left, QRectF(g.left() - reach, g.top(), reach, g.height())},
+            {&blend->right, QRectF(g.right(), g.top(), reach, g.height())},
+        };
+        for (const auto& [strip, target] : strips)
+            if (!strip->isNull() && target.intersects(rect))
+                painter->drawImage(target, *strip);
+        painter->restore();
+    }
     // A lattice fixed in design space, so the same spot always shows the same tree or tuft.
     const int c0 = int(std::floor(rect.left() / kTreeStep)) - 1,
               c1 = int(std::ceil(rect.right() / kTreeStep));

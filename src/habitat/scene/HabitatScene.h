@@ -4,6 +4,7 @@
 #include "habitat/UnitManager.h"
 
 #include <QGraphicsScene>
+#include <QImage>
 #include <memory>
 #include <vector>
 
@@ -58,8 +59,17 @@ public:
     void paintGround(QPainter* painter) const;
     // What lies around the design space where a window of another shape shows more than it: the
     // meadow going on, with trees along it, never over the design space itself. Painted with the
-    // ground, once per size.
-    static void paintSurroundings(QPainter* painter, const QRectF& rect);
+    // ground, once per size. With the garden's edge colours (edgeBlend of a built scene), the garden
+    // fades into the meadow instead of ending in a straight line.
+    struct EdgeBlend {
+        // Where the garden picture lies in design space (it overhangs or falls short of the design
+        // space's edges by a pixel or two).
+        QRectF picture;
+        // Each edge's colours along it (blurred), faded out away from the garden: top, bottom, left, right.
+        QImage top, bottom, left, right;
+    };
+    static void paintSurroundings(QPainter* painter, const QRectF& rect, const EdgeBlend* blend = nullptr);
+    const EdgeBlend& edgeBlend() const { return m_edgeBlend; }
 
     // Every pet's label is drawn this much larger than its design size (at least 1), so that it stays
     // readable where the garden is shown small; each label grows upwards from its baseline.
@@ -76,6 +86,7 @@ private:
     TestNodeItem* m_testNode = nullptr;
     std::vector<UnitItem*> m_unitItems;
     std::vector<PictureItem*> m_ground;
+    EdgeBlend m_edgeBlend;
     double m_labelScale = 1.0;
 };
 

@@ -315,7 +315,7 @@ void HabitatView::drawBackground(QPainter* painter, const QRectF& rect) {
     // then copies: the surroundings where the view is of another shape than the design space, the
     // meadow behind the garden's edge, the garden and the grass.
     painter->fillRect(rect.intersected(kDesignRect), kGroundColor);
-    HabitatScene::paintSurroundings(painter, rect);
+    HabitatScene::paintSurroundings(painter, rect, m_scene ? &m_scene->edgeBlend() : nullptr);
     if (m_scene)
         m_scene->paintGround(painter);
 }
