@@ -32,6 +32,7 @@ for f in ./usr/bin/rororoz ./usr/bin/rororoz-export ./usr/bin/rororoz-ctl ./usr/
   ./usr/lib/rororoz/librororoz-updater.so ./usr/lib/rororoz/librororoz-sound.so \
   ./usr/share/rororoz/assets/MyRingtone.mp3 ./usr/share/rororoz/images/logo-v2.png \
   ./usr/share/rororoz/fonts/ui/RororozUI-Regular.otf ./usr/share/rororoz/fonts/ui/RororozUI-Bold.otf \
+  ./usr/share/rororoz/i18n/rororoz_en.qm \
   ./usr/share/rororoz/images/trims.txt ./usr/share/rororoz/images/logo-v2-48.png \
   ./usr/share/rororoz/images/logo-v2-96.png \
   ./usr/share/doc/rororoz/copyright ./usr/share/doc/rororoz/LICENSE ./usr/share/doc/rororoz/OFL-1.1.txt \
