@@ -5,13 +5,13 @@
 #include "domain/DataAccess.h"
 #include "domain/FocusSessions.h"
 #include "domain/ThoughtInbox.h"
-#include "host/Tray.h"
 #include "host/HostShell.h"
-#include "shell/MiniWindow.h"
+#include "host/Tray.h"
 #include "persistence/SqlService.h"
 #include "persistence/UserSettings.h"
-#include "testkit/FakeShell.h"
+#include "shell/MiniWindow.h"
 #include "support/TestSupport.h"
+#include "testkit/FakeShell.h"
 #include "ui/common/AppContext.h"
 #include "ui/mini/MiniTimerController.h"
 #include "ui/mini/MiniTimerWindow.h"
@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 using namespace rz;
@@ -303,6 +304,51 @@ TEST_F(MiniTimerTest, NamedControlsCarryTheirNamesForAssistiveTechnology) {
         EXPECT_EQ(child<QWidget>(mini(), name)->accessibleName(), QString::fromUtf8(accessible)) << name;
     EXPECT_EQ(child<QWidget>(mini(), "miniHome")->toolTip(), QStringLiteral("打开主页"));
     EXPECT_EQ(child<QWidget>(mini(), "miniSendThought")->toolTip(), QStringLiteral("发送"));
+}
+
+TEST_F(MiniTimerTest, BothTimerWindowsSpeakEnglishWithTheBuiltTranslation) {
+    // Every class that translates its texts is reached under the context the translation file names.
+    QTranslator english;
+    ASSERT_TRUE(
+        english.load(QStringLiteral("rororoz_en"), QStringLiteral(ROROROZ_BINARY_DIR "/assets/i18n")));
+    QCoreApplication::installTranslator(&english);
+    MainWindow* main = openMain();
+    openMini();
+    waitStatus(QStringLiteral("Ready"));
+    QWidget* page = main->currentPageWidget();
+    auto text = [](QWidget* w) {
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return label->text();
+        return qobject_cast<QPushButton*>(w)->text();
+    };
+    const std::pair<QWidget*, const char*> idle[] = {
+        {child<QWidget>(page, "pageTitle"), "Pomodoro Timer"},
+        {child<QWidget>(page, "thoughtCardTitle"), "Stray Thoughts"},
+        {child<QWidget>(page, "startFocus"), "Start Focus"},
+        {child<QWidget>(mini(), "miniStart"), "Start Focus"},
+        {child<QWidget>(mini(), "miniInternal"), "Internal"},
+    };
+    for (const auto& [widget, expected] : idle)
+        EXPECT_EQ(text(widget), QString::fromUtf8(expected)) << widget->objectName().toStdString();
+    EXPECT_TRUE(text(child<QWidget>(page, "phaseLine")).endsWith(QStringLiteral(" · Ready to start")));
+    EXPECT_EQ(child<QWidget>(page, "ringBlock")->accessibleName(), QStringLiteral("Focus timer · Ready"));
+    EXPECT_EQ(child<QWidget>(mini(), "miniTime")->accessibleName(), QStringLiteral("Mini timer · Ready"));
+    // The short button text keeps the full name for assistive technology.
+    EXPECT_EQ(child<QWidget>(mini(), "miniInternal")->accessibleName(),
+              QStringLiteral("Internal Interruption"));
+
+    click("miniStart");
+    waitStatus(QStringLiteral("Focusing"));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return page->findChild<QPushButton*>(QStringLiteral("finishEarly")); }));
+    EXPECT_EQ(text(child<QWidget>(page, "externalInterruption")), QStringLiteral("External"));
+    EXPECT_EQ(child<QWidget>(page, "externalInterruption")->accessibleName(),
+              QStringLiteral("External Interruption"));
+    click("miniFinishEarly");
+    ASSERT_TRUE(test::waitUntil([&] { return child<QLabel>(mini(), "miniFinishNote")->isVisible(); }));
+    EXPECT_EQ(child<QLabel>(mini(), "miniFinishNote")->text(),
+              QStringLiteral("Under 10 minutes: logged as an interruption, +5 XP."));
+    QCoreApplication::removeTranslator(&english);
 }
 
 TEST_F(MiniTimerTest, EarlyFinishRewardsFromTenMinutesAndIsAnInterruptionBefore) {

@@ -1,4 +1,5 @@
-#include "ui/mini/MiniTimerController.h"
+// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
+#include "MiniTimerController.h"
 
 #include "core/AppPaths.h"
 #include "core/Log.h"
@@ -238,12 +239,12 @@ void MiniTimerController::showMainWindow() {
 
 QString MiniTimerController::statusText() const {
     if (m_model.isRestoring())
-        return QStringLiteral("恢复中");
+        return tr("恢复中");
     if (m_model.phase() == TimerPhase::Overdue)
-        return QStringLiteral("待完成");
+        return tr("待完成");
     if (hasSession())
-        return QStringLiteral("专注中");
-    return QStringLiteral("就绪");
+        return tr("专注中");
+    return tr("就绪");
 }
 
 MiniTimerController::StatusLook MiniTimerController::statusLook() const {
@@ -255,8 +256,7 @@ MiniTimerController::StatusLook MiniTimerController::statusLook() const {
 }
 
 QString MiniTimerController::thoughtListLabel() const {
-    return QStringLiteral("打开杂念列表(") + QString::number(m_snapshot.inboxItems.size()) +
-           QStringLiteral(")");
+    return tr("打开杂念列表(%1)").arg(m_snapshot.inboxItems.size());
 }
 
 } // namespace rz

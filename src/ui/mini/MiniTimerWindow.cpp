@@ -1,4 +1,5 @@
-#include "ui/mini/MiniTimerWindow.h"
+// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
+#include "MiniTimerWindow.h"
 
 #include "core/AppPaths.h"
 #include "domain/DataAccess.h"
@@ -13,6 +14,7 @@
 #include "ui/timer/TimerNote.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,7 +42,8 @@ public:
         m_overtimeMs = overtimeMs;
         // Qt tells assistive technology only about real changes: the name with the phase, the
         // description (the time, read on demand) with the second shown.
-        setAccessibleName(clockAccessibleName(QStringLiteral("迷你计时"), display));
+        setAccessibleName(
+            clockAccessibleName(QCoreApplication::translate("rz::MiniTimerWindow", "迷你计时"), display));
         setAccessibleDescription(clockAccessibleDescription(display));
         update();
     }
@@ -101,8 +104,8 @@ PillButton* pill(const QString& text, PillButton::Kind kind, const char* name, Q
 }
 
 IconButton* sendButton(const char* name, const QString& accessibleName, QWidget* parent) {
-    auto* b = new IconButton(QStringLiteral("send-plane-2-line"), accessibleName, QStringLiteral("发送"), 16,
-                             parent);
+    auto* b = new IconButton(QStringLiteral("send-plane-2-line"), accessibleName,
+                             QCoreApplication::translate("rz::MiniTimerWindow", "发送"), 16, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setBoxSize(30);
     b->setFill(Theme::brand);
@@ -139,7 +142,7 @@ MiniTimerWindow::MiniTimerWindow(AppContext& ctx, RingTone* ring, QWidget* paren
     setObjectName(QStringLiteral("miniTimerWindow"));
     setWindowTitle(QString::fromLatin1(AppConfig::productName));
     // Both windows carry the product's title; a screen reader tells them apart by this name.
-    setAccessibleName(QString::fromLatin1(AppConfig::productName) + QStringLiteral(" 小窗"));
+    setAccessibleName(tr("%1 小窗").arg(QString::fromLatin1(AppConfig::productName)));
     setAutoFillBackground(false);
     m_access = new DataAccess(ctx.sql, ctx.databaseUrl, ctx.clock, ctx.random, this);
     if (!ring)
@@ -183,7 +186,7 @@ MiniTimerWindow::MiniTimerWindow(AppContext& ctx, RingTone* ring, QWidget* paren
     });
     connect(m_controller, &MiniTimerController::interruptionSent, m_note, &QLineEdit::clear);
     connect(m_controller, &MiniTimerController::shortFinishStored, m_shortNote,
-            [this] { m_shortNote->showNote(QString::fromUtf8(timer::SHORT_FINISH_NOTE)); });
+            [this] { m_shortNote->showNote(shortFinishNote()); });
     connect(m_controller, &MiniTimerController::thoughtAddFailed, this, [this](const QString& text) {
         m_thought->setText(text);
         refreshInbox();
@@ -205,8 +208,7 @@ QWidget* MiniTimerWindow::buildTitleBar() {
     l->setContentsMargins(6, 0, 6, 0);
     l->setSpacing(6);
 
-    auto* home = new IconButton(QStringLiteral("home-4-line"), QStringLiteral("打开主页"),
-                                QStringLiteral("打开主页"), 16, bar);
+    auto* home = new IconButton(QStringLiteral("home-4-line"), tr("打开主页"), tr("打开主页"), 16, bar);
     home->setObjectName(QStringLiteral("miniHome"));
     home->setBoxSize(26);
     // Window chrome: reached by Tab like every control, but a click leaves the focus where it was.
@@ -236,7 +238,7 @@ QWidget* MiniTimerWindow::buildTitleBar() {
     m_status->setFixedHeight(20);
     l->addWidget(m_status);
 
-    auto* close = new IconButton(QString(), QStringLiteral("关闭小窗"), QStringLiteral("关闭小窗"), 16, bar);
+    auto* close = new IconButton(QString(), tr("关闭小窗"), tr("关闭小窗"), 16, bar);
     close->setObjectName(QStringLiteral("miniClose"));
     close->setTextGlyph(QStringLiteral("×"), 18);
     close->setBoxSize(26);
@@ -256,7 +258,7 @@ QWidget* MiniTimerWindow::buildTimerPage() {
     m_shortNote = new TimerNote("miniFinishNote", 12, page);
     l->addWidget(m_shortNote);
 
-    m_start = pill(QStringLiteral("开始专注"), PillButton::Kind::Primary, "miniStart", page);
+    m_start = pill(tr("开始专注"), PillButton::Kind::Primary, "miniStart", page);
     m_start->setMinimumWidth(120);
     connect(m_start, &QPushButton::clicked, m_controller, &MiniTimerController::start);
     l->addWidget(m_start, 0, Qt::AlignHCenter);
@@ -265,9 +267,12 @@ QWidget* MiniTimerWindow::buildTimerPage() {
     auto* running = new QHBoxLayout(m_runningControls);
     running->setContentsMargins(0, 0, 0, 0);
     running->setSpacing(6);
-    auto* internal = pill(QStringLiteral("内部中断"), PillButton::Kind::Secondary, "miniInternal", page);
-    auto* external = pill(QStringLiteral("外部中断"), PillButton::Kind::Secondary, "miniExternal", page);
-    auto* early = pill(QStringLiteral("提前完成"), PillButton::Kind::Primary, "miniFinishEarly", page);
+    auto* internal = pill(tr("内部中断", "button"), PillButton::Kind::Secondary, "miniInternal", page);
+    auto* external = pill(tr("外部中断", "button"), PillButton::Kind::Secondary, "miniExternal", page);
+    // The buttons may carry a shorter text than their full name (English has three of them to fit).
+    internal->setAccessibleName(tr("内部中断"));
+    external->setAccessibleName(tr("外部中断"));
+    auto* early = pill(tr("提前完成"), PillButton::Kind::Primary, "miniFinishEarly", page);
     connect(internal, &QPushButton::clicked, this, [this, internal] {
         m_formOpener = internal;
         m_controller->beginInterruption(QStringLiteral("internal"));
@@ -286,9 +291,8 @@ QWidget* MiniTimerWindow::buildTimerPage() {
     auto* overdue = new QHBoxLayout(m_overdueControls);
     overdue->setContentsMargins(0, 0, 0, 0);
     overdue->setSpacing(6);
-    auto* complete = pill(QStringLiteral("任务完成"), PillButton::Kind::Alert, "miniComplete", page);
-    m_thoughtList =
-        pill(QStringLiteral("打开杂念列表(0)"), PillButton::Kind::Secondary, "miniThoughtList", page);
+    auto* complete = pill(tr("任务完成"), PillButton::Kind::Alert, "miniComplete", page);
+    m_thoughtList = pill(tr("打开杂念列表(%1)").arg(0), PillButton::Kind::Secondary, "miniThoughtList", page);
     connect(complete, &QPushButton::clicked, m_controller, &MiniTimerController::completeTask);
     connect(m_thoughtList, &QPushButton::clicked, m_controller, &MiniTimerController::openThoughtList);
     overdue->addWidget(complete, 1);
@@ -305,7 +309,7 @@ QWidget* MiniTimerWindow::buildInterruptionForm() {
 
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    auto* back = pill(QStringLiteral("返回"), PillButton::Kind::Secondary, "miniBack", form);
+    auto* back = pill(tr("返回"), PillButton::Kind::Secondary, "miniBack", form);
     back->setFixedWidth(64);
     connect(back, &QPushButton::clicked, m_controller, &MiniTimerController::cancelInterruption);
     head->addWidget(back);
@@ -317,8 +321,8 @@ QWidget* MiniTimerWindow::buildInterruptionForm() {
     l->addStretch(1);
 
     QWidget* row = noDragRow(form);
-    m_note = field(QStringLiteral("输入中断原因..."), "miniNote", row);
-    auto* send = sendButton("miniSendInterruption", QStringLiteral("发送中断"), row);
+    m_note = field(tr("输入中断原因..."), "miniNote", row);
+    auto* send = sendButton("miniSendInterruption", tr("发送中断"), row);
     connect(send, &QPushButton::clicked, this, [this] { m_controller->sendInterruption(m_note->text()); });
     row->layout()->addWidget(m_note);
     row->layout()->addWidget(send);
@@ -331,8 +335,8 @@ QWidget* MiniTimerWindow::buildInboxRow() {
     QWidget* row = noDragRow(this);
     row->setObjectName(QStringLiteral("miniInboxRow"));
     row->layout()->setContentsMargins(10, 6, 10, 8);
-    m_thought = field(QStringLiteral("添加杂念..."), "miniThought", row);
-    m_sendThought = sendButton("miniSendThought", QStringLiteral("发送杂念"), row);
+    m_thought = field(tr("添加杂念..."), "miniThought", row);
+    m_sendThought = sendButton("miniSendThought", tr("发送杂念"), row);
     connect(m_thought, &QLineEdit::textChanged, this, &MiniTimerWindow::refreshInbox);
     connect(m_sendThought, &QPushButton::clicked, this, [this] {
         const QString text = m_thought->text();
@@ -375,8 +379,7 @@ void MiniTimerWindow::refresh() {
     m_content->setCurrentIndex(interrupt ? 1 : 0);
     const bool formClosed = m_formShown && !interrupt;
     m_formShown = interrupt;
-    m_formTitle->setText(c.interruptionType() == QLatin1String("external") ? QStringLiteral("外部中断")
-                                                                           : QStringLiteral("内部中断"));
+    m_formTitle->setText(c.interruptionType() == QLatin1String("external") ? tr("外部中断") : tr("内部中断"));
     const TimerPhase phase = c.phase();
     m_start->setVisible(!c.hasSession());
     m_start->setEnabled(!c.model().isRestoring());

@@ -1,4 +1,5 @@
-#include "ui/timer/TimerDialogs.h"
+// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
+#include "TimerDialogs.h"
 
 #include "ui/common/DialogParts.h"
 #include "ui/common/ModalOverlay.h"
@@ -15,17 +16,16 @@ InterruptionDialog::InterruptionDialog(QWidget* host, const QString& type,
                                        std::function<void(const QString&)> onSend)
     : ModalOverlay(host, QStringLiteral("interruptionDialog"), 400) {
     const bool internal = type == QLatin1String("internal");
-    addHeader(internal ? QStringLiteral("内部中断") : QStringLiteral("外部中断"));
+    addHeader(internal ? tr("内部中断") : tr("外部中断"));
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     auto* field = new QLineEdit(panel());
     field->setObjectName(QStringLiteral("interruptionNote"));
-    field->setPlaceholderText(QStringLiteral("输入中断原因..."));
-    field->setAccessibleName(QStringLiteral("输入中断原因..."));
+    field->setPlaceholderText(tr("输入中断原因..."));
+    field->setAccessibleName(tr("输入中断原因..."));
     field->setFixedHeight(42);
     field->setStyleSheet(Theme::fieldStyleSheet());
-    auto* send = new IconButton(QStringLiteral("send-plane-2-line"), QStringLiteral("发送中断"),
-                                QStringLiteral("发送"), 20, panel());
+    auto* send = new IconButton(QStringLiteral("send-plane-2-line"), tr("发送中断"), tr("发送"), 20, panel());
     send->setObjectName(QStringLiteral("sendInterruption"));
     send->setBoxSize(42);
     send->setFill(Theme::brand);
@@ -33,7 +33,7 @@ InterruptionDialog::InterruptionDialog(QWidget* host, const QString& type,
     row->addWidget(field, 1);
     row->addWidget(send);
     body()->addLayout(row);
-    auto* cancel = DialogParts::footerButton(this, QStringLiteral("取消"), PillButton::Kind::Secondary,
+    auto* cancel = DialogParts::footerButton(this, tr("取消"), PillButton::Kind::Secondary,
                                              QStringLiteral("cancelInterruption"));
     body()->addWidget(cancel);
     connect(cancel, &QPushButton::clicked, this, &ModalOverlay::dismiss);

@@ -1,4 +1,5 @@
-#include "ui/timer/TimerDialogs.h"
+// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
+#include "TimerDialogs.h"
 
 #include "ui/common/DialogParts.h"
 #include "ui/common/ModalOverlay.h"
@@ -14,7 +15,7 @@ namespace rz {
 
 NewEggDialog::NewEggDialog(QWidget* host, const QString& petName, const QString& picture)
     : ModalOverlay(host, QStringLiteral("newEggDialog"), 380) {
-    auto* badge = DialogParts::pill(QStringLiteral("新蛋加入"), panel(), Theme::brand, Theme::softBrand);
+    auto* badge = DialogParts::pill(tr("新蛋加入"), panel(), Theme::brand, Theme::softBrand);
     badge->setObjectName(QStringLiteral("newEggPill"));
     DialogParts::addPillHeader(this, badge, QStringLiteral("newEggDialogClose"));
     if (!picture.isEmpty()) {
@@ -25,15 +26,15 @@ NewEggDialog::NewEggDialog(QWidget* host, const QString& petName, const QString&
         egg->setAccessibleName(petName);
         body()->addWidget(egg, 0, Qt::AlignHCenter);
     }
-    auto* title = PageParts::label(QStringLiteral("您获得了一只蛋"), panel(), 22, QFont::Bold, Theme::text,
-                                   QString(), true);
+    auto* title =
+        PageParts::label(tr("您获得了一只蛋"), panel(), 22, QFont::Bold, Theme::text, QString(), true);
     title->setObjectName(QStringLiteral("newEggTitle"));
     body()->addWidget(title);
-    auto* message = PageParts::label(petName + QStringLiteral(" 已自动设为当前孵化宠物。"), panel(), 15,
+    auto* message = PageParts::label(tr("%1 已自动设为当前孵化宠物。").arg(petName), panel(), 15,
                                      QFont::Normal, Theme::text, QString(), true);
     message->setObjectName(QStringLiteral("newEggText"));
     body()->addWidget(message);
-    auto* ok = DialogParts::footerButton(this, QStringLiteral("我知道了"), PillButton::Kind::Primary,
+    auto* ok = DialogParts::footerButton(this, tr("我知道了"), PillButton::Kind::Primary,
                                          QStringLiteral("newEggOk"));
     body()->addSpacing(4);
     body()->addWidget(ok);

@@ -1,6 +1,8 @@
-#include "ui/timer/TimerDialogs.h"
+// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
+#include "TimerDialogs.h"
 
 #include "domain/PetGrowth.h"
+#include "domain/SpeciesCatalog.h"
 #include "ui/common/Accessibility.h"
 #include "ui/common/DialogParts.h"
 #include "ui/common/ModalOverlay.h"
@@ -11,9 +13,12 @@
 #include "ui/common/Theme.h"
 #include "ui/timer/TimerController.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,10 +32,13 @@ namespace {
 class PetChoice : public PillButton {
 public:
     PetChoice(const PetRecord& pet, bool chosen, QWidget* parent)
-        : PillButton(pet.name, Kind::Secondary, parent), m_pet(pet), m_chosen(chosen) {
+        : PillButton(shownPetName(pet.key, pet.name), Kind::Secondary, parent), m_pet(pet),
+          m_name(shownPetName(pet.key, pet.name)), m_element(shownPetElement(pet.key, pet.element)),
+          m_chosen(chosen) {
         setObjectName(QStringLiteral("petChoice-%1").arg(pet.id));
-        setAccessibleName(pet.name);
-        setAccessibleDescription(chosen ? QStringLiteral("当前展示宠物") : QString());
+        setAccessibleName(m_name);
+        setAccessibleDescription(
+            chosen ? QCoreApplication::translate("rz::PetSelectionDialog", "当前展示宠物") : QString());
         setCheckable(true);
         Accessibility::setKind(this, Accessibility::Kind::Choice);
         setChecked(chosen);
@@ -40,6 +48,13 @@ public:
     QSize sizeHint() const override { return {150, 164}; }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        PillButton::resizeEvent(event);
+        // A name too long for the card is cut short; the whole of it shows on hover.
+        const bool cut = nameMetrics().horizontalAdvance(m_name) > width() - 12;
+        setToolTip(cut ? m_name : QString());
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         paintRoundedPanel(p, QRectF(rect()).adjusted(1, 1, -1, -1), 14,
@@ -52,11 +67,12 @@ protected:
         p.drawPixmap(QPointF((width() - 56) / 2.0, 14), pm);
         p.setPen(Theme::text);
         p.setFont(Theme::font(15, QFont::Bold));
-        p.drawText(QRectF(6, 76, width() - 12, 24), Qt::AlignCenter, m_pet.name);
+        p.drawText(QRectF(6, 76, width() - 12, 24), Qt::AlignCenter,
+                   nameMetrics().elidedText(m_name, Qt::ElideRight, width() - 12));
         p.setPen(Theme::mutedText);
         p.setFont(Theme::font(12));
         p.drawText(QRectF(6, 102, width() - 12, 20), Qt::AlignCenter,
-                   m_pet.element + QStringLiteral(" · ") + m_pet.stage);
+                   m_element + QStringLiteral(" · ") + m_pet.stage);
         p.drawText(QRectF(6, 124, width() - 12, 20), Qt::AlignCenter,
                    QStringLiteral("Lv.%1 · XP %2/%3")
                        .arg(m_pet.level)
@@ -65,7 +81,11 @@ protected:
     }
 
 private:
+    QFontMetrics nameMetrics() const { return QFontMetrics(Theme::font(15, QFont::Bold)); }
+
     PetRecord m_pet;
+    QString m_name;
+    QString m_element;
     bool m_chosen;
 };
 
@@ -73,10 +93,10 @@ private:
 
 PetSelectionDialog::PetSelectionDialog(QWidget* host, TimerController& controller)
     : ModalOverlay(host, QStringLiteral("petSelectionDialog"), 560), m_controller(controller) {
-    addHeader(QStringLiteral("选择宠物"));
+    addHeader(tr("选择宠物"));
     auto* intro =
-        PageParts::label(QStringLiteral("选择一个宠物或蛋，完成番茄后它将获得经验值。"), panel(), 14,
-                         QFont::Normal, Theme::mutedText, QStringLiteral("petSelectionIntro"), true);
+        PageParts::label(tr("选择一个宠物或蛋，完成番茄后它将获得经验值。"), panel(), 14, QFont::Normal,
+                         Theme::mutedText, QStringLiteral("petSelectionIntro"), true);
     body()->addWidget(intro);
     // Any number of pets (a converted database may hold many): the grid scrolls inside the dialog.
     setMaximumPanelHeight(620);
@@ -117,9 +137,8 @@ void PetSelectionDialog::fill() {
         delete item;
     }
     if (pets.empty()) {
-        auto* none =
-            PageParts::label(QStringLiteral("暂无宠物，请先在图鉴中解锁。"), m_gridHolder, 14, QFont::Normal,
-                             Theme::mutedText, QStringLiteral("petSelectionEmpty"), true);
+        auto* none = PageParts::label(tr("暂无宠物，请先在图鉴中解锁。"), m_gridHolder, 14, QFont::Normal,
+                                      Theme::mutedText, QStringLiteral("petSelectionEmpty"), true);
         none->setAlignment(Qt::AlignCenter);
         none->setMinimumHeight(80);
         m_grid->addWidget(none, 0, 0, 1, 3);

@@ -1,6 +1,8 @@
-#include "ui/timer/TimerDialogs.h"
+// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
+#include "TimerDialogs.h"
 
 #include "domain/PetGrowth.h"
+#include "domain/SpeciesCatalog.h"
 #include "ui/common/DialogParts.h"
 #include "ui/common/DrawnEmoji.h"
 #include "ui/common/EasingBar.h"
@@ -22,23 +24,23 @@ RewardDialog::RewardDialog(QWidget* host, int xp, bool early, const std::optiona
                            Actions actions)
     : ModalOverlay(host, QStringLiteral("rewardDialog"), 440) {
     QWidget* inside = panel();
-    const QString name = pet && !pet->name.isEmpty() ? pet->name : QStringLiteral("宠物");
-    auto* status = DialogParts::pill(early ? QStringLiteral("✓ 提前完成") : QStringLiteral("✓ 番茄完成"),
-                                     inside, Theme::success, QColor(0xE7, 0xF1, 0xE4));
+    const QString shown = pet ? shownPetName(pet->key, pet->name) : QString();
+    const QString name = !shown.isEmpty() ? shown : tr("宠物");
+    auto* status = DialogParts::pill(early ? tr("✓ 提前完成") : tr("✓ 番茄完成"), inside, Theme::success,
+                                     QColor(0xE7, 0xF1, 0xE4));
     status->setObjectName(QStringLiteral("rewardStatus"));
     DialogParts::addPillHeader(this, status, QStringLiteral("rewardDialogClose"));
 
     auto* icon = new EmojiPicture(early ? Emoji::Bolt : Emoji::PartyPopper, 64, inside);
     icon->setObjectName(QStringLiteral("rewardIcon"));
     body()->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* title = PageParts::label(early ? QStringLiteral("不错！") : QStringLiteral("太棒了！"), inside, 24,
-                                   QFont::Bold, Theme::text, QString(), true);
+    auto* title = PageParts::label(early ? tr("不错！") : tr("太棒了！"), inside, 24, QFont::Bold,
+                                   Theme::text, QString(), true);
     title->setObjectName(QStringLiteral("rewardTitle"));
     title->setAlignment(Qt::AlignCenter);
     body()->addWidget(title);
-    const QString line = early
-                             ? QStringLiteral("提前完成，%1获得了 +%2 经验值。").arg(name).arg(xp)
-                             : QStringLiteral("你完成了一个番茄钟，%1获得了 +%2 经验值。").arg(name).arg(xp);
+    const QString line = early ? tr("提前完成，%1获得了 +%2 经验值。").arg(name).arg(xp)
+                               : tr("你完成了一个番茄钟，%1获得了 +%2 经验值。").arg(name).arg(xp);
     auto* message = PageParts::label(line, inside, 15, QFont::Normal, Theme::text, QString(), true);
     message->setObjectName(QStringLiteral("rewardText"));
     message->setAlignment(Qt::AlignCenter);
@@ -60,8 +62,8 @@ RewardDialog::RewardDialog(QWidget* host, int xp, bool early, const std::optiona
         picture->setAccessibleName(name);
         gRow->addWidget(picture);
     }
-    auto* gTitle = PageParts::label(name + QStringLiteral("成长"), growth, 15, QFont::Bold, Theme::text,
-                                    QString(), true);
+    auto* gTitle =
+        PageParts::label(tr("%1成长").arg(name), growth, 15, QFont::Bold, Theme::text, QString(), true);
     gTitle->setObjectName(QStringLiteral("rewardGrowthTitle"));
     const qint64 exp = pet ? pet->exp : 0;
     const qint64 need = requiredExpForLevel(pet ? pet->level : 0);
@@ -74,10 +76,10 @@ RewardDialog::RewardDialog(QWidget* host, int xp, bool early, const std::optiona
     g->addLayout(gRow);
     m_bar = new EasingBar(growth, 10);
     m_bar->setObjectName(QStringLiteral("rewardXpBar"));
-    m_bar->setAccessibleName(QStringLiteral("经验值进度"));
+    m_bar->setAccessibleName(tr("经验值进度"));
     g->addWidget(m_bar);
-    auto* hint = PageParts::label(early ? QStringLiteral("专注超过10分钟才能获得完整经验哦。")
-                                        : QStringLiteral("继续保持专注，宠物将不断成长。"),
+    auto* hint = PageParts::label(early ? tr("专注超过10分钟才能获得完整经验哦。")
+                                        : tr("继续保持专注，宠物将不断成长。"),
                                   growth, 13, QFont::Normal, Theme::mutedText, QString(), true);
     hint->setObjectName(QStringLiteral("rewardHint"));
     g->addWidget(hint);
@@ -85,11 +87,11 @@ RewardDialog::RewardDialog(QWidget* host, int xp, bool early, const std::optiona
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    auto* petdex = DialogParts::footerButton(this, QStringLiteral("查看图鉴"), PillButton::Kind::Secondary,
+    auto* petdex = DialogParts::footerButton(this, tr("查看图鉴"), PillButton::Kind::Secondary,
                                              QStringLiteral("rewardPetdex"));
-    auto* thoughts = DialogParts::footerButton(this, QStringLiteral("查看杂念"), PillButton::Kind::Secondary,
+    auto* thoughts = DialogParts::footerButton(this, tr("查看杂念"), PillButton::Kind::Secondary,
                                                QStringLiteral("rewardThoughts"));
-    auto* go = DialogParts::footerButton(this, QStringLiteral("继续专注"), PillButton::Kind::Primary,
+    auto* go = DialogParts::footerButton(this, tr("继续专注"), PillButton::Kind::Primary,
                                          QStringLiteral("rewardContinue"));
     buttons->addWidget(petdex, 1);
     buttons->addWidget(thoughts, 1);

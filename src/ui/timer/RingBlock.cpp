@@ -1,4 +1,5 @@
-#include "ui/timer/RingBlock.h"
+// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
+#include "RingBlock.h"
 
 #include "ui/common/Theme.h"
 
@@ -10,7 +11,7 @@ namespace rz {
 
 RingBlock::RingBlock(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ringBlock"));
-    setAccessibleName(clockAccessibleName(QStringLiteral("专注计时"), TimerDisplay{}));
+    setAccessibleName(clockAccessibleName(tr("专注计时"), TimerDisplay{}));
     setFixedSize(200, 200 + topRoom + bottomRoom);
     // It paints its own card-white background, so a frame never repaints the card behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -53,7 +54,7 @@ void RingBlock::setDisplay(const TimerDisplay& d, qint64 msIntoOverdue) {
         return;
     // Read on demand; the name changes (and is announced) only with the phase.
     setAccessibleDescription(clockAccessibleDescription(d));
-    setAccessibleName(clockAccessibleName(QStringLiteral("专注计时"), d));
+    setAccessibleName(clockAccessibleName(tr("专注计时"), d));
     m_main = d.mainText;
     m_overtime = overtime;
     m_overdue = overdue;

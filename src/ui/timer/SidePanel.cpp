@@ -1,6 +1,8 @@
-#include "ui/timer/SidePanel.h"
+// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
+#include "SidePanel.h"
 
 #include "domain/PetGrowth.h"
+#include "domain/SpeciesCatalog.h"
 #include "ui/common/Accessibility.h"
 #include "ui/common/Card.h"
 #include "ui/common/EasingBar.h"
@@ -106,7 +108,7 @@ SidePanel::SidePanel(TimerController& controller, QWidget* parent)
     Theme::setTextColor(m_petLine, Theme::mutedText);
     m_xpBar = new EasingBar(petCard, 8);
     m_xpBar->setObjectName(QStringLiteral("petXpBar"));
-    m_xpBar->setAccessibleName(QStringLiteral("经验值进度"));
+    m_xpBar->setAccessibleName(tr("经验值进度"));
     texts->addStretch(1);
     texts->addWidget(m_petName);
     texts->addWidget(m_petLine);
@@ -125,11 +127,11 @@ SidePanel::SidePanel(TimerController& controller, QWidget* parent)
     box->setContentsMargins(Card::shadowMargin + 18, 16, Card::shadowMargin + 18, 20);
     box->setSpacing(12);
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("杂念/杂项"), thoughts);
+    auto* title = new QLabel(tr("杂念/杂项"), thoughts);
     title->setObjectName(QStringLiteral("thoughtCardTitle"));
     title->setFont(Theme::font(17, QFont::Bold));
     header->addWidget(title, 1);
-    auto* more = new PillButton(QStringLiteral("查看更多"), PillButton::Kind::Text, thoughts);
+    auto* more = new PillButton(tr("查看更多"), PillButton::Kind::Text, thoughts);
     more->setObjectName(QStringLiteral("showMoreThoughts"));
     connect(more, &QPushButton::clicked, this, &SidePanel::showMoreRequested);
     header->addWidget(more);
@@ -140,7 +142,7 @@ SidePanel::SidePanel(TimerController& controller, QWidget* parent)
     auto* holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
     m_list = new ThoughtList(holder);
-    m_empty = new QLabel(QStringLiteral("正在专注时记录今天的杂念吧。"), holder);
+    m_empty = new QLabel(tr("正在专注时记录今天的杂念吧。"), holder);
     m_empty->setObjectName(QStringLiteral("thoughtCardEmpty"));
     m_empty->setWordWrap(true);
     m_empty->setAlignment(Qt::AlignCenter);
@@ -163,19 +165,18 @@ SidePanel::SidePanel(TimerController& controller, QWidget* parent)
 
     auto* addRow = new QHBoxLayout;
     addRow->setSpacing(8);
-    m_plus = new IconButton(QString(), QStringLiteral("+"), QStringLiteral("添加"), 20, thoughts);
+    m_plus = new IconButton(QString(), QStringLiteral("+"), tr("添加"), 20, thoughts);
     m_plus->setTextGlyph(QStringLiteral("+"), 22);
     m_plus->setObjectName(QStringLiteral("addThoughtPlus"));
     m_plus->setBoxSize(40);
     m_plus->setFill(Theme::background);
     m_input = new QLineEdit(thoughts);
     m_input->setObjectName(QStringLiteral("thoughtInput"));
-    m_input->setPlaceholderText(QStringLiteral("添加杂念..."));
-    m_input->setAccessibleName(QStringLiteral("添加杂念..."));
+    m_input->setPlaceholderText(tr("添加杂念..."));
+    m_input->setAccessibleName(tr("添加杂念..."));
     m_input->setFixedHeight(40);
     m_input->setStyleSheet(Theme::fieldStyleSheet());
-    m_send = new IconButton(QStringLiteral("send-plane-2-line"), QStringLiteral("发送杂念"),
-                            QStringLiteral("发送"), 20, thoughts);
+    m_send = new IconButton(QStringLiteral("send-plane-2-line"), tr("发送杂念"), tr("发送"), 20, thoughts);
     m_send->setObjectName(QStringLiteral("sendThought"));
     m_send->setBoxSize(40);
     m_send->setFill(Theme::brand);
@@ -219,9 +220,10 @@ void SidePanel::refresh() {
     const auto& pet = m_controller.displayPet();
     m_picture->setPicture(pet ? petImagePath(pet->key, pet->stage)
                               : QStringLiteral("/images/fireChicken/egg.png"));
-    m_picture->setAccessibleName(pet && !pet->name.isEmpty() ? pet->name : QStringLiteral("宠物"));
+    const QString name = pet ? shownPetName(pet->key, pet->name) : QString();
+    m_picture->setAccessibleName(!name.isEmpty() ? name : tr("宠物"));
     m_picture->setToolTip(m_controller.pictureTooltip());
-    m_petName->setText(pet ? pet->name : QStringLiteral("当前展示宠物"));
+    m_petName->setText(pet ? name : tr("当前展示宠物"));
     if (pet) {
         const qint64 need = requiredExpForLevel(pet->level);
         m_petLine->setText(QStringLiteral("Lv.%1 · XP %2/%3 · %4")
@@ -231,7 +233,7 @@ void SidePanel::refresh() {
                                .arg(stageLabel(pet->stage)));
         m_xpBar->setPercent(need > 0 ? std::min(100.0, double(pet->exp) / double(need) * 100.0) : 0.0);
     } else {
-        m_petLine->setText(QStringLiteral("点击图标选择宠物"));
+        m_petLine->setText(tr("点击图标选择宠物"));
         m_xpBar->setPercent(0);
     }
     const auto& items = m_controller.snapshot().inboxItems;

@@ -1,4 +1,5 @@
-#include "ui/timer/ThoughtList.h"
+// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
+#include "ThoughtList.h"
 
 #include "ui/common/PillButton.h"
 #include "ui/common/RoundedPanel.h"
@@ -44,12 +45,11 @@ ThoughtRow::ThoughtRow(const ThoughtRecord& thought, QWidget* parent) : QWidget(
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 8, 12, 8);
     layout->setSpacing(10);
-    m_check = new IconButton(QString(), QStringLiteral("完成 ") + thought.content, QStringLiteral("完成"), 16,
-                             this);
+    m_check = new IconButton(QString(), tr("完成 %1").arg(thought.content), tr("完成"), 16, this);
     m_check->setObjectName(QStringLiteral("thoughtCheck-%1").arg(thought.id));
     m_check->setBoxSize(22);
     m_check->setTextGlyph(QString(), 14);
-    m_check->setAccessibleDescription(QStringLiteral("Alt+上/下 调整顺序"));
+    m_check->setAccessibleDescription(tr("Alt+上/下 调整顺序"));
     m_check->installEventFilter(this);
     connect(m_check, &QPushButton::clicked, this, [this] { Q_EMIT checkClicked(m_id); });
     layout->addWidget(m_check, 0, Qt::AlignTop);

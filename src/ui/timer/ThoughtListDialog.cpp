@@ -1,4 +1,5 @@
-#include "ui/timer/TimerDialogs.h"
+// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
+#include "TimerDialogs.h"
 
 #include "ui/common/DialogParts.h"
 #include "ui/common/ModalOverlay.h"
@@ -17,7 +18,7 @@ namespace rz {
 
 ThoughtListDialog::ThoughtListDialog(QWidget* host, TimerController& controller)
     : ModalOverlay(host, QStringLiteral("thoughtListDialog"), 460), m_controller(controller) {
-    addHeader(QStringLiteral("今日杂念清单"));
+    addHeader(tr("今日杂念清单"));
     setMaximumPanelHeight(520);
     m_scroll = Theme::verticalScrollArea(panel(), QStringLiteral("thoughtListScroll"));
     auto* holder = new QWidget;
@@ -26,8 +27,8 @@ ThoughtListDialog::ThoughtListDialog(QWidget* host, TimerController& controller)
     layout->setContentsMargins(0, 0, 4, 0);
     m_list = new ThoughtList(holder);
     m_list->setObjectName(QStringLiteral("thoughtListAll"));
-    m_empty = PageParts::label(QStringLiteral("今天还没有未完成的杂念。"), holder, 14, QFont::Normal,
-                               Theme::mutedText, QStringLiteral("thoughtListEmpty"), true);
+    m_empty = PageParts::label(tr("今天还没有未完成的杂念。"), holder, 14, QFont::Normal, Theme::mutedText,
+                               QStringLiteral("thoughtListEmpty"), true);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(80);
     layout->addWidget(m_list);

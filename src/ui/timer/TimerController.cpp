@@ -1,9 +1,11 @@
-#include "ui/timer/TimerController.h"
+// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
+#include "TimerController.h"
 
 #include "core/Log.h"
 #include "domain/ChangeBroadcast.h"
 #include "domain/DataAccess.h"
 #include "domain/PetGrowth.h"
+#include "domain/SpeciesCatalog.h"
 #include "domain/ThoughtInbox.h"
 
 #include <QDateTime>
@@ -222,9 +224,11 @@ TimerController::PictureAction TimerController::clickPicture() {
     m_access.run(
         this, [](DomainContext& ctx) { return claimRandomPet(ctx); },
         [this](PetClaimResult result) {
-            if (result.status == QLatin1String("selected-existing") && result.pet)
-                Q_EMIT newEggClaimed(result.pet->name.isEmpty() ? QStringLiteral("新蛋") : result.pet->name,
+            if (result.status == QLatin1String("selected-existing") && result.pet) {
+                const QString name = shownPetName(result.pet->key, result.pet->name);
+                Q_EMIT newEggClaimed(name.isEmpty() ? tr("新蛋") : name,
                                      petImagePath(result.pet->key, result.pet->stage));
+            }
             reload();
         },
         [this](const QString& error) {
@@ -331,32 +335,32 @@ void TimerController::dropOnto(qint64 targetId) {
 
 QString TimerController::phaseLine() const {
     if (m_model.isRestoring())
-        return QStringLiteral("正在恢复专注状态...");
+        return tr("正在恢复专注状态...");
     switch (m_model.phase()) {
     case TimerPhase::Overdue:
-        return QStringLiteral("时间到了，点击任务完成结束本次专注");
+        return tr("时间到了，点击任务完成结束本次专注");
     case TimerPhase::Running:
-        return QStringLiteral("专注中...");
+        return tr("专注中...");
     case TimerPhase::Idle:
         break;
     }
-    return m_displayPet ? m_displayPet->name + QStringLiteral(" · 等待开始")
-                        : QStringLiteral("选择宠物后开始");
+    return m_displayPet ? tr("%1 · 等待开始").arg(shownPetName(m_displayPet->key, m_displayPet->name))
+                        : tr("选择宠物后开始");
 }
 
 QString TimerController::bonusHintFor(int c, bool inboxEmpty) {
     // Counts of sessions already done today, so the thresholds are 4 and 7; a display only.
     if (c == 0)
-        return QStringLiteral("3x满加成");
+        return tr("3x满加成");
     if (c >= 10)
-        return QStringLiteral("仅基础经验");
+        return tr("仅基础经验");
     if (!inboxEmpty)
-        return QStringLiteral("3x满加成");
+        return tr("3x满加成");
     if (c <= 4)
-        return QStringLiteral("2x加成");
+        return tr("2x加成");
     if (c <= 7)
-        return QStringLiteral("1x加成");
-    return QStringLiteral("0.5x加成");
+        return tr("1x加成");
+    return tr("0.5x加成");
 }
 
 QString TimerController::bonusHint() const {
@@ -370,10 +374,10 @@ QString TimerController::dayOfMonth() const {
 
 QString TimerController::pictureTooltip() const {
     if (m_model.phase() != TimerPhase::Idle)
-        return QStringLiteral("专注中无法切换");
+        return tr("专注中无法切换");
     if (m_unlocked.empty())
-        return QStringLiteral("点击领取随机宠物蛋");
-    return QStringLiteral("点击选择宠物");
+        return tr("点击领取随机宠物蛋");
+    return tr("点击选择宠物");
 }
 
 } // namespace rz

@@ -2,6 +2,8 @@
 
 #include "core/Instant.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -137,20 +139,26 @@ std::optional<qint64> TimerModel::overdueSessionId() const {
     return m_session->sessionId;
 }
 
+QString shortFinishNote() {
+    return QCoreApplication::translate("rz::TimerModel", "不足 10 分钟，本次记为中断，获得 5 经验值。");
+}
+
 QString clockAccessibleName(const QString& face, const TimerDisplay& d) {
-    QString state = QStringLiteral("就绪");
+    const char* state = QT_TRANSLATE_NOOP("rz::TimerModel", "就绪");
     if (d.restoring)
-        state = QStringLiteral("恢复中");
+        state = QT_TRANSLATE_NOOP("rz::TimerModel", "恢复中");
     else if (d.phase == TimerPhase::Running)
-        state = QStringLiteral("专注中");
+        state = QT_TRANSLATE_NOOP("rz::TimerModel", "专注中");
     else if (d.phase == TimerPhase::Overdue)
-        state = QStringLiteral("已超时");
-    return face + QStringLiteral(" · ") + state;
+        state = QT_TRANSLATE_NOOP("rz::TimerModel", "已超时");
+    return face + QStringLiteral(" · ") + QCoreApplication::translate("rz::TimerModel", state);
 }
 
 QString clockAccessibleDescription(const TimerDisplay& d) {
+    //: What a screen reader says of an overdue clock: the time shown (%1), then the overtime (%2).
     return d.overtimeText && d.phase == TimerPhase::Overdue && !d.restoring
-               ? d.mainText + QStringLiteral("，已超时 ") + *d.overtimeText
+               ? QCoreApplication::translate("rz::TimerModel", "%1，已超时 %2")
+                     .arg(d.mainText, *d.overtimeText)
                : d.mainText;
 }
 

@@ -19,9 +19,10 @@ inline constexpr double RING_RADIUS = 88;
 inline constexpr double RING_CIRCUMFERENCE = 2 * 3.14159265358979323846 * RING_RADIUS;
 // Shown while a view has not finished its first load.
 inline constexpr const char* RESTORING_TEXT = "--:--";
-// The note under the clock after an early finish too short for a reward, stored as an interruption.
-inline constexpr const char* SHORT_FINISH_NOTE = "不足 10 分钟，本次记为中断，获得 5 经验值。";
 } // namespace timer
+
+// The note under the clock after an early finish too short for a reward, stored as an interruption.
+QString shortFinishNote();
 
 // What a view keeps of the running session.
 struct RunningSessionView {

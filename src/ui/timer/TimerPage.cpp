@@ -1,4 +1,5 @@
-#include "ui/timer/TimerPage.h"
+// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
+#include "TimerPage.h"
 
 #include "domain/DataAccess.h"
 #include "ui/common/Card.h"
@@ -52,10 +53,10 @@ TimerPage::TimerPage(DataAccess& access, RingTone& ring, HandledOverdueSessions&
     page->setContentsMargins(32, 28, 32, 32);
     page->setSpacing(18);
 
-    auto* title = new QLabel(QStringLiteral("番茄时钟"), this);
+    auto* title = new QLabel(tr("番茄时钟"), this);
     title->setObjectName(QStringLiteral("pageTitle"));
     title->setFont(Theme::font(28, QFont::Bold));
-    auto* subtitle = new QLabel(QStringLiteral("完成一个番茄钟，宠物蛋就会继续孵化并成长。"), this);
+    auto* subtitle = new QLabel(tr("完成一个番茄钟，宠物蛋就会继续孵化并成长。"), this);
     subtitle->setObjectName(QStringLiteral("pageSubtitle"));
     subtitle->setFont(Theme::font(14));
     Theme::setTextColor(subtitle, Theme::mutedText);
@@ -78,12 +79,12 @@ TimerPage::TimerPage(DataAccess& access, RingTone& ring, HandledOverdueSessions&
     card->setContentsMargins(Card::shadowMargin + 16, 14, Card::shadowMargin + 16, 24);
     card->setSpacing(10);
     auto* tools = new QHBoxLayout;
-    auto* history = new IconButton(QStringLiteral("history-line"), QStringLiteral("今日回顾"),
-                                   QStringLiteral("今日回顾"), 20, timerCard);
+    auto* history =
+        new IconButton(QStringLiteral("history-line"), tr("今日回顾"), tr("今日回顾"), 20, timerCard);
     history->setObjectName(QStringLiteral("openTodayReview"));
     history->setGlyphColor(Theme::mutedText);
-    auto* mini = new IconButton(QStringLiteral("picture-in-picture-line"), QStringLiteral("打开小窗"),
-                                QStringLiteral("打开小窗"), 20, timerCard);
+    auto* mini = new IconButton(QStringLiteral("picture-in-picture-line"), tr("打开小窗"), tr("打开小窗"), 20,
+                                timerCard);
     mini->setObjectName(QStringLiteral("openMiniTimer"));
     mini->setGlyphColor(Theme::mutedText);
     connect(history, &QPushButton::clicked, this, [this] {
@@ -173,7 +174,7 @@ TimerPage::TimerPage(DataAccess& access, RingTone& ring, HandledOverdueSessions&
     });
     connect(m_controller, &TimerController::rewardReady, this, &TimerPage::openReward);
     connect(m_controller, &TimerController::shortFinishStored, m_note,
-            [this] { m_note->showNote(QString::fromUtf8(timer::SHORT_FINISH_NOTE)); });
+            [this] { m_note->showNote(shortFinishNote()); });
     connect(m_controller, &TimerController::newEggClaimed, this, &TimerPage::openNewEgg);
     connect(m_controller, &TimerController::petSelectionRequested, this, &TimerPage::openPetSelection);
     connect(m_controller, &TimerController::showThoughtsRequested, this, &TimerPage::openThoughtList);
@@ -270,7 +271,7 @@ void TimerPage::refresh() {
         m_note->dismiss();
     m_phaseLine->setText(m_controller->phaseLine());
     m_day->setText(m_controller->dayOfMonth());
-    m_hint->setText(QStringLiteral("下一个番茄: ") + m_controller->bonusHint());
+    m_hint->setText(tr("下一个番茄: %1").arg(m_controller->bonusHint()));
     rebuildActions();
     m_side->refresh();
     orderTabs();
@@ -347,23 +348,26 @@ void TimerPage::rebuildActions() {
     m_actionLayout->addStretch(1);
     switch (phase) {
     case TimerPhase::Idle: {
-        auto* start = add(QStringLiteral("开始专注"), PillButton::Kind::Primary, QStringLiteral("startFocus"),
+        auto* start = add(tr("开始专注"), PillButton::Kind::Primary, QStringLiteral("startFocus"),
                           [this] { m_controller->start(); });
         start->setMinimumWidth(160);
         start->setEnabled(hasPet);
         break;
     }
     case TimerPhase::Running:
-        add(QStringLiteral("内部中断"), PillButton::Kind::Secondary, QStringLiteral("internalInterruption"),
-            [this] { openInterruption(QStringLiteral("internal")); });
-        add(QStringLiteral("外部中断"), PillButton::Kind::Secondary, QStringLiteral("externalInterruption"),
-            [this] { openInterruption(QStringLiteral("external")); });
-        add(QStringLiteral("提前完成"), PillButton::Kind::Primary, QStringLiteral("finishEarly"),
+        // The buttons may carry a shorter text than their full name (English has three of them to fit).
+        add(tr("内部中断", "button"), PillButton::Kind::Secondary, QStringLiteral("internalInterruption"),
+            [this] { openInterruption(QStringLiteral("internal")); })
+            ->setAccessibleName(tr("内部中断"));
+        add(tr("外部中断", "button"), PillButton::Kind::Secondary, QStringLiteral("externalInterruption"),
+            [this] { openInterruption(QStringLiteral("external")); })
+            ->setAccessibleName(tr("外部中断"));
+        add(tr("提前完成"), PillButton::Kind::Primary, QStringLiteral("finishEarly"),
             [this] { m_controller->finishEarly(); });
         break;
     case TimerPhase::Overdue: {
-        auto* done = add(QStringLiteral("任务完成"), PillButton::Kind::Success,
-                         QStringLiteral("completeTask"), [this] { m_controller->completeTask(); });
+        auto* done = add(tr("任务完成"), PillButton::Kind::Success, QStringLiteral("completeTask"),
+                         [this] { m_controller->completeTask(); });
         done->setMinimumWidth(160);
         break;
     }
