@@ -6,6 +6,8 @@
 #include "domain/PetGrowth.h"
 #include "persistence/UserSettings.h"
 
+#include <QCoreApplication>
+
 namespace rz {
 
 ReviewResult submitDailyReview(DomainContext& ctx, const QString& content) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QString>
+#include <QtGlobal>
 #include <stdexcept>
 
 namespace rz {
