@@ -6,6 +6,8 @@
 #include "domain/PetGrowth.h"
 #include "persistence/UserSettings.h"
 
+#include <QCoreApplication>
+
 namespace rz {
 
 ReviewResult submitDailyReview(DomainContext& ctx, const QString& content) {
@@ -25,7 +27,7 @@ ReviewResult submitDailyReview(DomainContext& ctx, const QString& content) {
 
     const InstantRange range = localDayRange(today, zone);
     if (ctx.store.countCompletedSessions(range.from, range.to) < 2)
-        throw DomainError(QString::fromUtf8(messages::reviewNeedsTwoSessions));
+        throw DomainError(QCoreApplication::translate("rz::DomainError", messages::reviewNeedsTwoSessions));
 
     // The review and its reward are kept together: a saved first submission is never rewarded again.
     ReviewResult result{reviewExperience, std::nullopt};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <stdexcept>
 
 namespace rz {
@@ -20,8 +21,9 @@ namespace messages {
 inline constexpr const char* sessionAlreadyRunning = "A focus session is already running.";
 inline constexpr const char* noRunningSession = "No focus session is currently running.";
 inline constexpr const char* inboxContentRequired = "Inbox item content is required.";
-// The only refusal a user reads, hence Chinese.
-inline constexpr const char* reviewNeedsTwoSessions = "至少完成 2 个番茄才能提交复盘。";
+// The only refusal a user reads, hence in the interface's language (translated where it is thrown).
+inline constexpr const char* reviewNeedsTwoSessions =
+    QT_TRANSLATE_NOOP("rz::DomainError", "至少完成 2 个番茄才能提交复盘。");
 } // namespace messages
 
 } // namespace rz

@@ -6,6 +6,7 @@
 #include "domain/ThoughtInboxInternal.h"
 #include "persistence/UserSettings.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
@@ -183,6 +184,12 @@ CompletionInput makeCompletionInput(int completedPomodoroCount, int inboxCountNo
     in.isFullComplete = full;
     in.completedMinutes = int(std::max<qint64>(0, elapsedMs) / 60000);
     return in;
+}
+
+QString shownInterruptionNote(const QString& stored) {
+    return stored == QString::fromUtf8(earlyFinishNote)
+               ? QCoreApplication::translate("rz::FocusSessions", earlyFinishNote)
+               : stored;
 }
 
 } // namespace rz

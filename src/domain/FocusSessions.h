@@ -43,8 +43,13 @@ struct TodaySnapshot {
     bool reviewSubmitted = false;
 };
 
-// The note of the internal interruption an early finish below ten minutes is logged as.
-inline constexpr const char* earlyFinishNote = "提前完成（未达奖励阈值）";
+// The note of the internal interruption an early finish below ten minutes is logged as. The note is
+// stored as it is here (Chinese); shownInterruptionNote() gives it in the interface's language.
+inline constexpr const char* earlyFinishNote =
+    QT_TRANSLATE_NOOP("rz::FocusSessions", "提前完成（未达奖励阈值）");
+// What the interface shows of a stored interruption note: the early-finish note translated, any
+// other note (the user's own words) as stored.
+QString shownInterruptionNote(const QString& stored);
 
 // The local date (YYYY-MM-DD) of an instant, in the clock's time zone. A text that is no instant has
 // no date: the empty text, which matches no day.

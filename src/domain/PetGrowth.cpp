@@ -4,6 +4,7 @@
 #include "domain/SpeciesCatalog.h"
 #include "persistence/UserSettings.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace rz {
@@ -56,7 +57,7 @@ QString stageForLevel(qint64 level) {
 }
 
 QString stageLabel(const QString& stage) {
-    return stage == u"egg" ? QStringLiteral("蛋形态") : stage;
+    return stage == u"egg" ? QCoreApplication::translate("rz::PetGrowth", "蛋形态") : stage;
 }
 
 QString petImagePath(const QString& key, const QString& stage) {
@@ -71,6 +72,7 @@ QString petImagePath(const QString& key, const QString& stage) {
 QString silhouetteImagePath(const QString& key) {
     const Species* species = findSpecies(key);
     const QString file = species && species->silhouette ? QString::fromUtf16(species->silhouette)
+                                                        // untranslated: a file name
                                                         : QStringLiteral("小火鸡_剪影.png");
     return QStringLiteral("/images/silhouette/") + file;
 }

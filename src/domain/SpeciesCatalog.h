@@ -19,9 +19,10 @@ struct HabitatLook {
 // eggs, claimed and hatched from reviews, the others show as silhouettes with their texts.
 struct Species {
     const char16_t* key;
-    const char16_t* name;
-    const char16_t* element; // as the pet index and new pets show it
-    const char16_t* description;
+    // The Chinese texts new pets keep (UTF-8); the interface shows them through shownPet*().
+    const char* name;
+    const char* element;
+    const char* description;
     bool obtainable;
     // The starting cell in the habitat.
     int spawnX = 11;
@@ -34,9 +35,9 @@ struct Species {
     std::optional<HabitatLook> habitat;
 
     QString keyText() const { return QString::fromUtf16(key); }
-    QString nameText() const { return QString::fromUtf16(name); }
-    QString elementText() const { return QString::fromUtf16(element); }
-    QString descriptionText() const { return QString::fromUtf16(description); }
+    QString nameText() const { return QString::fromUtf8(name); }
+    QString elementText() const { return QString::fromUtf8(element); }
+    QString descriptionText() const { return QString::fromUtf8(description); }
 };
 
 // Every species in its fixed order: the obtainable ones first, in the order they are seeded.

@@ -26,12 +26,14 @@ void GridMapData::load_map_data() {
         return;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
+        // untranslated: a log line
         habitatError(kClass, QStringLiteral("无法打开地图数据文件: %1").arg(map_data_path));
         return;
     }
     QString error;
     const std::optional<Json> data = parseJson(f.readAll(), &error);
     if (!data) {
+        // untranslated: a log line
         habitatError(kClass, QStringLiteral("JSON 解析错误: %1").arg(error));
         return;
     }

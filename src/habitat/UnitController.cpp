@@ -5,6 +5,7 @@
 #include "habitat/HabitatDrawing.h"
 #include "habitat/HabitatSupport.h"
 
+#include <QCoreApplication>
 #include <QLineF>
 #include <algorithm>
 #include <cmath>
@@ -67,13 +68,13 @@ double UnitController::roll() {
 
 QString UnitController::stage_label(const QString& stage) {
     if (stage == QLatin1String("egg"))
-        return QStringLiteral("蛋");
+        return QCoreApplication::translate("rz::UnitController", "蛋");
     if (stage == QLatin1String("stage1"))
-        return QStringLiteral("一阶段");
+        return QCoreApplication::translate("rz::UnitController", "一阶段");
     if (stage == QLatin1String("stage2"))
-        return QStringLiteral("二阶段");
+        return QCoreApplication::translate("rz::UnitController", "二阶段");
     if (stage == QLatin1String("stage3"))
-        return QStringLiteral("三阶段");
+        return QCoreApplication::translate("rz::UnitController", "三阶段");
     return stage;
 }
 

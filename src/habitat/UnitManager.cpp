@@ -1,5 +1,6 @@
 #include "habitat/UnitManager.h"
 
+#include "domain/SpeciesCatalog.h"
 #include "habitat/GridMapData.h"
 #include "habitat/HabitatSupport.h"
 #include "habitat/store/IDataStore.h"
@@ -67,10 +68,12 @@ void UnitManager::spawn_pets(const std::vector<Json>& pets) {
         }
         taken.insert({cell.row, cell.col});
 
-        // A pet without a name is still labelled with something the user can tell apart.
-        const QString displayName = memberText(pet, "name", QString()).isEmpty()
+        // A pet without a name is still labelled with something the user can tell apart; a species'
+        // own name shows in the interface's language.
+        const QString storedName = memberText(pet, "name", QString());
+        const QString displayName = storedName.isEmpty()
                                         ? QStringLiteral("pet_%1").arg(id)
-                                        : memberText(pet, "name", QString());
+                                        : shownPetName(memberText(pet, "key", QString()), storedName);
         auto unit = std::make_unique<UnitController>(displayName, m_random);
         unit->start();
         if (m_unit_added)

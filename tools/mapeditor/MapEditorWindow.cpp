@@ -144,7 +144,7 @@ QWidget* makePanel(const QString& name, QWidget* parent) {
 
 MapEditorWindow::MapEditorWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MapEditor"));
-    setWindowTitle(QStringLiteral("Rororoz 地图编辑器"));
+    setWindowTitle(tr("Rororoz 地图编辑器"));
     setStyleSheet(QString::fromLatin1(kStyle));
 
     m_scene = new QGraphicsScene(this);
@@ -175,7 +175,7 @@ MapEditorWindow::MapEditorWindow(QWidget* parent) : QWidget(parent) {
     m_cursorItem->hide();
 
     m_canvas = new MapCanvas(m_scene, this);
-    m_canvas->setAccessibleName(QStringLiteral("地图"));
+    m_canvas->setAccessibleName(tr("地图"));
     connect(m_canvas, &MapCanvas::paintRequested, this, &MapEditorWindow::paintAt);
     connect(m_canvas, &MapCanvas::zoomChanged, this, &MapEditorWindow::refreshControls);
     connect(m_canvas, &MapCanvas::cursorStepRequested, this, &MapEditorWindow::moveCursor);
@@ -183,12 +183,12 @@ MapEditorWindow::MapEditorWindow(QWidget* parent) : QWidget(parent) {
     connect(m_canvas, &MapCanvas::pointerUsed, this, [this] { m_cursorItem->hide(); });
 
     m_topPanel = makePanel(QStringLiteral("TopPanel"), this);
-    auto* importBtn = panelButton(QStringLiteral("ImportBtn"), QStringLiteral("导入"), m_topPanel);
-    auto* exportBtn = panelButton(QStringLiteral("ExportBtn"), QStringLiteral("导出"), m_topPanel);
+    auto* importBtn = panelButton(QStringLiteral("ImportBtn"), tr("导入"), m_topPanel);
+    auto* exportBtn = panelButton(QStringLiteral("ExportBtn"), tr("导出"), m_topPanel);
     m_bottomPanel = makePanel(QStringLiteral("BottomPanel"), this);
-    m_drawBtn = panelButton(QStringLiteral("DrawBtn"), QStringLiteral("绘制"), m_bottomPanel);
-    m_eraseBtn = panelButton(QStringLiteral("EraseBtn"), QStringLiteral("擦除"), m_bottomPanel);
-    auto* resetBtn = panelButton(QStringLiteral("ResetBtn"), QStringLiteral("重置"), m_bottomPanel);
+    m_drawBtn = panelButton(QStringLiteral("DrawBtn"), tr("绘制"), m_bottomPanel);
+    m_eraseBtn = panelButton(QStringLiteral("EraseBtn"), tr("擦除"), m_bottomPanel);
+    auto* resetBtn = panelButton(QStringLiteral("ResetBtn"), tr("重置"), m_bottomPanel);
     connect(importBtn, &QPushButton::clicked, this, &MapEditorWindow::openImportDialog);
     connect(exportBtn, &QPushButton::clicked, this, &MapEditorWindow::openExportDialog);
     connect(m_drawBtn, &QPushButton::clicked, this, [this] { setMode(Mode::Paint); });
@@ -198,7 +198,7 @@ MapEditorWindow::MapEditorWindow(QWidget* parent) : QWidget(parent) {
     m_status = new StatusLine(this);
     m_status->setObjectName(QStringLiteral("StatusLabel"));
     m_status->setAlignment(Qt::AlignCenter);
-    m_status->setAccessibleName(QStringLiteral("状态"));
+    m_status->setAccessibleName(tr("状态"));
     m_status->setAttribute(Qt::WA_NoMousePropagation);
     m_status->setStyleSheet(QStringLiteral("color: #3b2f27;"));
 
@@ -221,7 +221,7 @@ QString MapEditorWindow::statusText() const {
 void MapEditorWindow::setStatus(const QString& text) {
     m_status->setText(text);
     m_canvas->setAccessibleDescription(
-        QStringLiteral("%1 个障碍物; %2").arg(m_map.blockedCells().size()).arg(text));
+        tr("%n 个障碍物; %1", nullptr, int(m_map.blockedCells().size())).arg(text));
 }
 
 void MapEditorWindow::refreshControls() {
@@ -229,11 +229,11 @@ void MapEditorWindow::refreshControls() {
     m_drawBtn->setEnabled(!painting);
     m_eraseBtn->setEnabled(painting);
     // The current mode's button is the disabled one; a screen reader says why.
-    m_drawBtn->setAccessibleDescription(painting ? QStringLiteral("当前模式") : QString());
-    m_eraseBtn->setAccessibleDescription(painting ? QString() : QStringLiteral("当前模式"));
-    setStatus(QStringLiteral("模式: %1 | 缩放: %2")
-                  .arg(painting ? QStringLiteral("绘制") : QStringLiteral("擦除"))
-                  .arg(m_canvas->zoom(), 0, 'f', 1));
+    m_drawBtn->setAccessibleDescription(painting ? tr("当前模式") : QString());
+    m_eraseBtn->setAccessibleDescription(painting ? QString() : tr("当前模式"));
+    //: The status line: the mode (a button's name) and the zoom factor
+    setStatus(
+        tr("模式: %1 | 缩放: %2").arg(painting ? tr("绘制") : tr("擦除")).arg(m_canvas->zoom(), 0, 'f', 1));
 }
 
 void MapEditorWindow::setMode(Mode mode) {
@@ -280,11 +280,11 @@ void MapEditorWindow::paintAtCursor() {
 // What the cursor shows, for screen readers.
 void MapEditorWindow::announceCursor() {
     m_canvas->setAccessibleDescription(
-        QStringLiteral("格子 %1,%2: %3; %4")
+        //: The keyboard cursor's cell (row, column), whether it is blocked, and the status line
+        tr("格子 %1,%2: %3; %4")
             .arg(m_cursor.row)
             .arg(m_cursor.col)
-            .arg(m_map.isBlocked(m_cursor) ? QStringLiteral("障碍") : QStringLiteral("空地"),
-                 m_status->text()));
+            .arg(m_map.isBlocked(m_cursor) ? tr("障碍") : tr("空地"), m_status->text()));
 }
 
 void MapEditorWindow::redrawAll() {
@@ -316,14 +316,14 @@ void MapEditorWindow::exportTo(const QString& path) {
 void MapEditorWindow::resetMap() {
     m_map.clear();
     redrawAll();
-    setStatus(QStringLiteral("已重置: 所有格子已清空"));
+    setStatus(tr("已重置: 所有格子已清空"));
 }
 
 void MapEditorWindow::showError(const QString& message) {
     if (!m_errorDialog) {
         m_errorDialog = new QDialog(this);
         m_errorDialog->setObjectName(QStringLiteral("ErrorDialog"));
-        m_errorDialog->setWindowTitle(QStringLiteral("导入失败"));
+        m_errorDialog->setWindowTitle(tr("导入失败", "dialog title"));
         m_errorDialog->setFixedSize(400, 200);
         auto* column = new QVBoxLayout(m_errorDialog);
         // Read-only text that wraps anywhere: paths and parser messages can be long and unbroken.
@@ -332,11 +332,11 @@ void MapEditorWindow::showError(const QString& message) {
         m_errorText->setReadOnly(true);
         m_errorText->setFrameShape(QFrame::NoFrame);
         m_errorText->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        m_errorText->setAccessibleName(QStringLiteral("错误信息"));
+        m_errorText->setAccessibleName(tr("错误信息"));
         m_errorText->viewport()->setAutoFillBackground(false);
         column->addWidget(m_errorText);
         auto* buttons = new QDialogButtonBox(m_errorDialog);
-        QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+        QPushButton* ok = buttons->addButton(tr("确定"), QDialogButtonBox::AcceptRole);
         ok->setObjectName(QStringLiteral("ErrorOkBtn"));
         ok->setDefault(true);
         connect(buttons, &QDialogButtonBox::accepted, m_errorDialog, &QDialog::accept);
@@ -344,7 +344,7 @@ void MapEditorWindow::showError(const QString& message) {
     }
     m_errorText->setPlainText(message);
     m_errorText->setAccessibleDescription(message);
-    setStatus(QStringLiteral("导入失败"));
+    setStatus(tr("导入失败", "status line"));
     showDialog(m_errorDialog);
     m_errorDialog->findChild<QPushButton*>(QStringLiteral("ErrorOkBtn"))->setFocus();
 }
@@ -358,7 +358,7 @@ QFileDialog* MapEditorWindow::makeFileDialog(const QString& name, const QString&
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setLabelText(QFileDialog::Accept, confirm);
-    dialog->setNameFilter(QStringLiteral("JSON 文件 (*.json)"));
+    dialog->setNameFilter(tr("JSON 文件 (*.json)"));
     if (save)
         dialog->setDefaultSuffix(QStringLiteral("json"));
     dialog->resize(600, 400);
@@ -369,15 +369,15 @@ QFileDialog* MapEditorWindow::makeFileDialog(const QString& name, const QString&
 QFileDialog* MapEditorWindow::openImportDialog() {
     if (!m_importDialog)
         m_importDialog = makeFileDialog(QStringLiteral("ImportDialog"), QStringLiteral("Open a File"),
-                                        QStringLiteral("导入"), false, &MapEditorWindow::importFrom);
+                                        tr("导入"), false, &MapEditorWindow::importFrom);
     showDialog(m_importDialog);
     return m_importDialog;
 }
 
 QFileDialog* MapEditorWindow::openExportDialog() {
     if (!m_exportDialog)
-        m_exportDialog = makeFileDialog(QStringLiteral("ExportDialog"), QStringLiteral("保存地图数据文件"),
-                                        QStringLiteral("导出"), true, &MapEditorWindow::exportTo);
+        m_exportDialog = makeFileDialog(QStringLiteral("ExportDialog"), tr("保存地图数据文件"), tr("导出"),
+                                        true, &MapEditorWindow::exportTo);
     showDialog(m_exportDialog);
     return m_exportDialog;
 }

@@ -2,6 +2,7 @@
 
 #include "BlockedMap.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -46,37 +47,44 @@ QString parseErrorText(const QByteArray& text, const QString& message, qsizetype
     QString shown = message;
     shown.remove(tag);
     const int line = static_cast<int>(text.left(offset).count('\n')) + 1;
-    return QStringLiteral("JSON 解析错误: %1\n行号: %2").arg(shown).arg(line);
+    return QCoreApplication::translate("rz::mapeditor::MapFile", "JSON 解析错误: %1\n行号: %2")
+        .arg(shown)
+        .arg(line);
 }
 
 } // namespace
 
 QString ImportResult::status() const {
     if (ignored > 0)
-        return QStringLiteral("导入成功: %1 个障碍物 (%2 个超出范围已忽略)").arg(imported()).arg(ignored);
-    return QStringLiteral("导入成功: %1 个障碍物").arg(imported());
+        return QCoreApplication::translate("rz::mapeditor::MapFile",
+                                           "导入成功: %n 个障碍物 (%1 个超出范围已忽略)", nullptr, imported())
+            .arg(ignored);
+    return QCoreApplication::translate("rz::mapeditor::MapFile", "导入成功: %n 个障碍物", nullptr,
+                                       imported());
 }
 
 ImportResult importMapFile(const QString& path) {
     ImportResult result;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
-        result.error = QStringLiteral("文件不存在: %1").arg(path);
+        result.error = QCoreApplication::translate("rz::mapeditor::MapFile", "文件不存在: %1").arg(path);
         return result;
     }
     // Folders, devices and pipes are not map files; opening a pipe could wait for ever.
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("无法打开文件: %1").arg(path);
+        result.error = QCoreApplication::translate("rz::mapeditor::MapFile", "无法打开文件: %1").arg(path);
         return result;
     }
     const QByteArray text = file.read(kMaxMapFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("无法读取文件: %1").arg(path);
+        result.error = QCoreApplication::translate("rz::mapeditor::MapFile", "无法读取文件: %1").arg(path);
         return result;
     }
     if (text.size() > kMaxMapFileBytes) {
-        result.error = QStringLiteral("文件过大: %1 (上限 %2 MiB)").arg(path).arg(kMaxMapFileBytes >> 20);
+        result.error = QCoreApplication::translate("rz::mapeditor::MapFile", "文件过大: %1 (上限 %2 MiB)")
+                           .arg(path)
+                           .arg(kMaxMapFileBytes >> 20);
         return result;
     }
     return importMapText(text);
@@ -92,7 +100,8 @@ ImportResult importMapText(const QByteArray& text) {
         return result;
     }
     if (const QString invalid = validateMapData(*data); !invalid.isEmpty()) {
-        result.error = QStringLiteral("数据格式错误:\n") + invalid;
+        result.error =
+            QCoreApplication::translate("rz::mapeditor::MapFile", "数据格式错误:\n%1").arg(invalid);
         return result;
     }
     for (const Json& pair : data->at("blocked_cells")) {
@@ -108,33 +117,45 @@ ImportResult importMapText(const QByteArray& text) {
 
 QString validateMapData(const Json& data) {
     if (!data.is_object())
-        return QStringLiteral("数据必须是 JSON 对象");
+        return QCoreApplication::translate("rz::mapeditor::MapFile", "数据必须是 JSON 对象");
     for (const char* key : {"rows", "cols", "blocked_cells"})
         if (!data.contains(key))
-            return QStringLiteral("缺少 '%1' 字段").arg(QLatin1String(key));
+            return QCoreApplication::translate("rz::mapeditor::MapFile", "缺少 '%1' 字段")
+                .arg(QLatin1String(key));
     const Json& rows = data.at("rows");
     const Json& cols = data.at("cols");
     const Json& cells = data.at("blocked_cells");
     if (!rows.is_number())
-        return QStringLiteral("'rows' 必须是整数");
+        return QCoreApplication::translate("rz::mapeditor::MapFile", "'rows' 必须是整数");
     if (!cols.is_number())
-        return QStringLiteral("'cols' 必须是整数");
+        return QCoreApplication::translate("rz::mapeditor::MapFile", "'cols' 必须是整数");
     if (!cells.is_array())
-        return QStringLiteral("'blocked_cells' 必须是数组");
+        return QCoreApplication::translate("rz::mapeditor::MapFile", "'blocked_cells' 必须是数组");
     if (wholeNumber(rows) != BlockedMap::ROWS)
-        return QStringLiteral("行数不匹配: 期望 %1, 实际 %2").arg(BlockedMap::ROWS).arg(wholeNumber(rows));
+        return QCoreApplication::translate("rz::mapeditor::MapFile", "行数不匹配: 期望 %1, 实际 %2")
+            .arg(BlockedMap::ROWS)
+            .arg(wholeNumber(rows));
     if (wholeNumber(cols) != BlockedMap::COLS)
-        return QStringLiteral("列数不匹配: 期望 %1, 实际 %2").arg(BlockedMap::COLS).arg(wholeNumber(cols));
+        return QCoreApplication::translate("rz::mapeditor::MapFile", "列数不匹配: 期望 %1, 实际 %2")
+            .arg(BlockedMap::COLS)
+            .arg(wholeNumber(cols));
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Json& pair = cells[i];
         if (!pair.is_array())
-            return QStringLiteral("blocked_cells[%1] 必须是数组").arg(i);
+            return QCoreApplication::translate("rz::mapeditor::MapFile", "blocked_cells[%1] 必须是数组")
+                .arg(i);
         if (pair.size() != 2)
-            return QStringLiteral("blocked_cells[%1] 必须包含 2 个元素 [row, col]").arg(i);
+            return QCoreApplication::translate("rz::mapeditor::MapFile",
+                                               "blocked_cells[%1] 必须包含 2 个元素 [row, col]")
+                .arg(i);
         if (!pair[0].is_number())
-            return QStringLiteral("blocked_cells[%1][0] (row) 必须是整数").arg(i);
+            return QCoreApplication::translate("rz::mapeditor::MapFile",
+                                               "blocked_cells[%1][0] (row) 必须是整数")
+                .arg(i);
         if (!pair[1].is_number())
-            return QStringLiteral("blocked_cells[%1][1] (col) 必须是整数").arg(i);
+            return QCoreApplication::translate("rz::mapeditor::MapFile",
+                                               "blocked_cells[%1][1] (col) 必须是整数")
+                .arg(i);
     }
     return QString();
 }
@@ -154,12 +175,13 @@ QString exportMapFile(const QString& path, const std::vector<Cell>& blocked) {
     const QByteArray text = mapDataText(blocked);
     if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size() ||
         !file.commit())
-        return QStringLiteral("无法创建文件: %1").arg(path);
+        return QCoreApplication::translate("rz::mapeditor::MapFile", "无法创建文件: %1").arg(path);
     return QString();
 }
 
 QString exportStatus(const QString& path) {
-    return QStringLiteral("导出成功: %1").arg(QFileInfo(path).fileName());
+    return QCoreApplication::translate("rz::mapeditor::MapFile", "导出成功: %1")
+        .arg(QFileInfo(path).fileName());
 }
 
 } // namespace rz::mapeditor

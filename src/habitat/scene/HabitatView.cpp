@@ -8,6 +8,7 @@
 #include "habitat/store/InitDB.h"
 
 #include <QAbstractAnimation>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -56,7 +57,7 @@ HabitatView::HabitatView(Options options, QWidget* parent)
     setInteractive(false);
     setMouseTracking(false);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QStringLiteral("宠物家园"));
+    setAccessibleName(QCoreApplication::translate("rz::HabitatView", "宠物家园"));
     m_wake.setSingleShot(true);
     m_wake.setTimerType(Qt::PreciseTimer);
     connect(&m_wake, &QTimer::timeout, this, &HabitatView::frame);
@@ -334,16 +335,20 @@ void HabitatView::refreshAccessibleText() {
     QStringList pets;
     if (m_scene) {
         for (const auto& unit : m_scene->unitManager().spawned_units()) {
-            QString text = unit->display_name() + QStringLiteral("（") +
-                           UnitController::stage_label(unit->stage()) + QStringLiteral("）");
+            //: A pet in the garden and its stage
+            QString text = QCoreApplication::translate("rz::HabitatView", "%1（%2）")
+                               .arg(unit->display_name(), UnitController::stage_label(unit->stage()));
             if (unit->selected())
-                text += QStringLiteral("，已选中");
+                text = QCoreApplication::translate("rz::HabitatView", "%1，已选中").arg(text);
             pets << text;
         }
     }
-    setAccessibleDescription(pets.isEmpty()
-                                 ? QStringLiteral("家园里还没有宠物。")
-                                 : QStringLiteral("家园里的宠物：") + pets.join(QStringLiteral("、")));
+    //: Between the pets of a list
+    const QString separator = QCoreApplication::translate("rz::HabitatView", "、");
+    setAccessibleDescription(
+        pets.isEmpty()
+            ? QCoreApplication::translate("rz::HabitatView", "家园里还没有宠物。")
+            : QCoreApplication::translate("rz::HabitatView", "家园里的宠物：%1").arg(pets.join(separator)));
 }
 
 } // namespace rz

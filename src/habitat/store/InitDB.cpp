@@ -26,9 +26,10 @@ struct SamplePet {
 };
 
 const SamplePet kSamplePets[] = {
-    {u"fireChicken", "fire", "egg", 0, 1, 11, 11, 1, "看家本领很强的伙伴。"},
-    {u"leafSprite", "wood", "stage1", 100, 2, 11, 10, 1, "行动敏捷，喜欢夜晚。"},
-    {u"lumewingBeast", "air", "stage1", 250, 3, 12, 11, 1, "火系蛋形宠物，正在孵化。"},
+    {u"fireChicken", "fire", "egg", 0, 1, 11, 11, 1, "看家本领很强的伙伴。"},     // untranslated: stored data
+    {u"leafSprite", "wood", "stage1", 100, 2, 11, 10, 1, "行动敏捷，喜欢夜晚。"}, // untranslated: stored data
+    {u"lumewingBeast", "air", "stage1", 250, 3, 12, 11, 1,
+     "火系蛋形宠物，正在孵化。"}, // untranslated: stored data
 };
 
 struct RepairColumn {
