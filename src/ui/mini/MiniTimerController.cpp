@@ -1,5 +1,4 @@
-// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
-#include "MiniTimerController.h"
+#include "ui/mini/MiniTimerController.h"
 
 #include "core/AppPaths.h"
 #include "core/Log.h"

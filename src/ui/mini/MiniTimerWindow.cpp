@@ -1,5 +1,4 @@
-// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
-#include "MiniTimerWindow.h"
+#include "ui/mini/MiniTimerWindow.h"
 
 #include "core/AppPaths.h"
 #include "domain/DataAccess.h"

@@ -1,5 +1,4 @@
-// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
-#include "TimerDialogs.h"
+#include "ui/timer/TimerDialogs.h"
 
 #include "ui/common/DialogParts.h"
 #include "ui/common/ModalOverlay.h"

@@ -1,5 +1,4 @@
-// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
-#include "RingBlock.h"
+#include "ui/timer/RingBlock.h"
 
 #include "ui/common/Theme.h"
 

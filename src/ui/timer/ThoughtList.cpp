@@ -1,5 +1,4 @@
-// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
-#include "ThoughtList.h"
+#include "ui/timer/ThoughtList.h"
 
 #include "ui/common/PillButton.h"
 #include "ui/common/RoundedPanel.h"

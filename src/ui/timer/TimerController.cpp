@@ -1,5 +1,4 @@
-// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
-#include "TimerController.h"
+#include "ui/timer/TimerController.h"
 
 #include "core/Log.h"
 #include "domain/ChangeBroadcast.h"

@@ -1,5 +1,4 @@
-// Its own header by the plain name: lupdate, run without the include path, learns the namespace from it.
-#include "TimerPage.h"
+#include "ui/timer/TimerPage.h"
 
 #include "domain/DataAccess.h"
 #include "ui/common/Card.h"
