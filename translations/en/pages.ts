@@ -513,8 +513,8 @@
     <message numerus="yes">
         <source>%n 分钟</source>
         <translation>
-            <numerusform>%n minute</numerusform>
-            <numerusform>%n minutes</numerusform>
+            <numerusform>%n min</numerusform>
+            <numerusform>%n min</numerusform>
         </translation>
     </message>
     <message>
@@ -528,15 +528,15 @@
     <message numerus="yes">
         <source>今日完成番茄 · %n 次打断</source>
         <translation>
-            <numerusform>Completed today · %n interruption</numerusform>
-            <numerusform>Completed today · %n interruptions</numerusform>
+            <numerusform>Done today · %n interruption</numerusform>
+            <numerusform>Done today · %n interruptions</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 个番茄，今日完成番茄 · %n 次打断</source>
         <translation>
-            <numerusform>Completed today: %1 · %n interruption</numerusform>
-            <numerusform>Completed today: %1 · %n interruptions</numerusform>
+            <numerusform>Done today: %1 · %n interruption</numerusform>
+            <numerusform>Done today: %1 · %n interruptions</numerusform>
         </translation>
     </message>
 </context>

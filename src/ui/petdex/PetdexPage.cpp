@@ -183,8 +183,9 @@ PetdexPage::PetdexPage(DataAccess& access, QWidget* parent) : QWidget(parent) {
     auto* names = new QVBoxLayout;
     names->setSpacing(4);
     names->addStretch(1);
-    m_name =
-        PageParts::label(QString(), m_detail, 22, QFont::Bold, Theme::text, QStringLiteral("petDetailName"));
+    // A long name wraps beside the picture.
+    m_name = PageParts::label(QString(), m_detail, 22, QFont::Bold, Theme::text,
+                              QStringLiteral("petDetailName"), true);
     m_element = PageParts::label(QString(), m_detail, 13, QFont::Normal, Theme::mutedText,
                                  QStringLiteral("petDetailElement"), true);
     names->addWidget(m_name);
