@@ -1,10 +1,10 @@
 #include "ui/datacenter/DataCenterController.h"
 
 #include "core/Log.h"
+#include "core/UiLanguage.h"
 #include "domain/DataAccess.h"
 
 #include <QDate>
-#include <QLocale>
 #include <algorithm>
 
 namespace rz {
@@ -29,8 +29,7 @@ void DataCenterController::load() {
         },
         [this](const QString& message) {
             qCWarning(lcUi).noquote() << "Data center load failed:" << message;
-            m_error =
-                QStringLiteral("错误: ") + (message.isEmpty() ? QStringLiteral("加载数据失败") : message);
+            m_error = tr("错误: %1").arg(message.isEmpty() ? tr("加载数据失败") : message);
             m_loaded = false;
             m_loading = false;
             Q_EMIT changed();
@@ -83,20 +82,19 @@ std::vector<double> DataCenterController::barShares(const std::vector<DailyRecor
 }
 
 QString DataCenterController::rowDate(const QString& date) {
-    static const char16_t* const weekdays[] = {u"周一", u"周二", u"周三", u"周四", u"周五", u"周六", u"周日"};
     // Read as a plain calendar date: no instant, so no time zone can move it to the day before.
     const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid())
         return date;
-    return QStringLiteral("%1月%2日").arg(d.month()).arg(d.day()) +
-           QString::fromUtf16(weekdays[d.dayOfWeek() - 1]);
+    return monthDayWeekdayText(d);
 }
 
 QString DataCenterController::groupedNumber(qint64 n) {
-    QLocale locale;
-    // The C locale leaves its separator out by default; a large figure is always shown grouped.
-    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return locale.toString(n);
+    return rz::groupedNumber(n);
+}
+
+QString DataCenterController::countText(int count) {
+    return tr("%n 番茄", nullptr, count);
 }
 
 } // namespace rz

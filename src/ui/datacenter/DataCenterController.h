@@ -35,10 +35,12 @@ public:
     static QColor countColor(CountState state);
     // A bar's height as a share of the chart (0 to 1) against the largest count of the records.
     static std::vector<double> barShares(const std::vector<DailyRecord>& records);
-    // "5月1日周三" from the record's own date text, whatever the time zone.
+    // "5月1日周三" ("Wed, May 1") from the record's own date text, whatever the time zone.
     static QString rowDate(const QString& date);
-    // The total with the locale's digit grouping.
+    // The total grouped by thousands (rz::groupedNumber).
     static QString groupedNumber(qint64 n);
+    // A day's count as its row shows it: "8 番茄" ("8 pomodoros").
+    static QString countText(int count);
 
 Q_SIGNALS:
     void changed();

@@ -48,7 +48,7 @@ QWidget* legendEntry(QWidget* parent, const QColor& color, const QString& text) 
 
 DailyBarChart::DailyBarChart(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("dailyChart"));
-    setAccessibleName(QStringLiteral("每日番茄记录趋势"));
+    setAccessibleName(tr("每日番茄记录趋势"));
 }
 
 void DailyBarChart::setRecords(const std::vector<DailyRecord>& records) {
@@ -56,9 +56,11 @@ void DailyBarChart::setRecords(const std::vector<DailyRecord>& records) {
     m_shares = DataCenterController::barShares(records);
     QStringList parts;
     for (const DailyRecord& r : records)
-        parts << DataCenterController::rowDate(r.date) + QStringLiteral(" ") + QString::number(r.count) +
-                     QStringLiteral(" 番茄");
-    setAccessibleDescription(parts.join(QStringLiteral("，")));
+        //: A day in the chart's spoken description: its date, then its count.
+        parts << tr("%1 %2").arg(DataCenterController::rowDate(r.date),
+                                 DataCenterController::countText(r.count));
+    //: Between the days of the chart's spoken description.
+    setAccessibleDescription(parts.join(tr("，")));
     update();
 }
 
@@ -93,7 +95,7 @@ void DailyBarChart::paintEvent(QPaintEvent*) {
         const QDate d = QDate::fromString(r.date, QStringLiteral("yyyy-MM-dd"));
         p.setPen(Theme::mutedText);
         p.drawText(QRectF(slot * i, bottom + 6, slot, 18), Qt::AlignHCenter | Qt::AlignTop,
-                   i == 0 ? QStringLiteral("今天")
+                   i == 0 ? tr("今天")
                           : (d.isValid() ? QStringLiteral("%1/%2").arg(d.month()).arg(d.day()) : r.date));
     }
 }
@@ -107,7 +109,7 @@ DataCenterPage::DataCenterPage(DataAccess& access, PageParts::BackLink back,
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(32, 28, 32, 32);
     page->setSpacing(18);
-    PageParts::addTitleRow(page, this, back.label, std::move(back.go), QStringLiteral("数据中心"));
+    PageParts::addTitleRow(page, this, back.label, std::move(back.go), tr("数据中心"));
 
     m_states = std::make_unique<LoadStates>(page, this, [this] { m_controller->load(); });
 
@@ -118,12 +120,12 @@ DataCenterPage::DataCenterPage(DataAccess& access, PageParts::BackLink back,
     content->setSpacing(18);
     auto* figures = new QHBoxLayout;
     figures->setSpacing(18);
-    m_total = new FigureCard(QStringLiteral("总番茄数"), QColor(0xE9, 0x54, 0x3F),
-                             QStringLiteral("totalFigure"), m_content);
-    m_month = new FigureCard(QStringLiteral("本月番茄数"), QColor(0x5B, 0x8E, 0x55),
-                             QStringLiteral("monthFigure"), m_content);
-    m_streak = new FigureCard(QStringLiteral("连续记录"), QColor(0xC8, 0x61, 0x41),
-                              QStringLiteral("streakFigure"), m_content);
+    m_total =
+        new FigureCard(tr("总番茄数"), QColor(0xE9, 0x54, 0x3F), QStringLiteral("totalFigure"), m_content);
+    m_month =
+        new FigureCard(tr("本月番茄数"), QColor(0x5B, 0x8E, 0x55), QStringLiteral("monthFigure"), m_content);
+    m_streak =
+        new FigureCard(tr("连续记录"), QColor(0xC8, 0x61, 0x41), QStringLiteral("streakFigure"), m_content);
     figures->addWidget(m_total, 1);
     figures->addWidget(m_month, 1);
     figures->addWidget(m_streak, 1);
@@ -133,31 +135,31 @@ DataCenterPage::DataCenterPage(DataAccess& access, PageParts::BackLink back,
     cards->setSpacing(18);
     auto* chartCard = new Card(m_content);
     chartCard->setObjectName(QStringLiteral("chartCard"));
-    auto* c = cardLayout(chartCard, QStringLiteral("本月仪表盘"), QStringLiteral("每日番茄记录趋势"));
+    auto* c = cardLayout(chartCard, tr("本月仪表盘"), tr("每日番茄记录趋势"));
     m_chart = new DailyBarChart(chartCard);
     c->addWidget(m_chart, 1);
     c->addSpacing(8);
     auto* legend = new QHBoxLayout;
     legend->setSpacing(18);
-    legend->addWidget(legendEntry(chartCard, DataCenterController::barColor(State::Normal),
-                                  QStringLiteral("浅木色 = 常规")));
-    legend->addWidget(legendEntry(chartCard, DataCenterController::barColor(State::Efficient),
-                                  QStringLiteral("绿色 = 高效")));
-    legend->addWidget(legendEntry(chartCard, DataCenterController::barColor(State::Sprint),
-                                  QStringLiteral("番茄红 = 冲刺")));
+    legend->addWidget(
+        legendEntry(chartCard, DataCenterController::barColor(State::Normal), tr("浅木色 = 常规")));
+    legend->addWidget(
+        legendEntry(chartCard, DataCenterController::barColor(State::Efficient), tr("绿色 = 高效")));
+    legend->addWidget(
+        legendEntry(chartCard, DataCenterController::barColor(State::Sprint), tr("番茄红 = 冲刺")));
     legend->addStretch(1);
     c->addLayout(legend);
     cards->addWidget(chartCard, 3);
 
     auto* listCard = new Card(m_content);
     listCard->setObjectName(QStringLiteral("dailyListCard"));
-    auto* l = cardLayout(listCard, QStringLiteral("每日记录"));
+    auto* l = cardLayout(listCard, tr("每日记录"));
     m_rows = new QVBoxLayout;
     m_rows->setSpacing(0);
     l->addLayout(m_rows);
     l->addStretch(1);
     l->addSpacing(10);
-    m_allRecords = new PillButton(QStringLiteral("查看全部记录"), PillButton::Kind::Secondary, listCard);
+    m_allRecords = new PillButton(tr("查看全部记录"), PillButton::Kind::Secondary, listCard);
     m_allRecords->setObjectName(QStringLiteral("allRecords"));
     m_allRecords->setAutoDefault(true);
     connect(m_allRecords, &QPushButton::clicked, this, [onAllRecords = std::move(onAllRecords)] {
@@ -207,7 +209,7 @@ void DataCenterPage::fillList() {
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 8, 0, 8);
         const QString date = DataCenterController::rowDate(r.date);
-        const QString count = QString::number(r.count) + QStringLiteral(" 番茄");
+        const QString count = DataCenterController::countText(r.count);
         auto* d =
             PageParts::label(date, row, 15, QFont::Normal, Theme::text, QStringLiteral("dailyDate%1").arg(i));
         auto* n =

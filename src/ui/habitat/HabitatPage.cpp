@@ -4,6 +4,7 @@
 #include "ui/common/Theme.h"
 #include "ui/habitat/HabitatController.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -56,18 +57,19 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(18, 12, 20, 13);
         layout->setSpacing(3);
-        auto* heading = new QLabel(QStringLiteral("宠物家园"), this);
+        auto* heading = new QLabel(QCoreApplication::translate("rz::HabitatPage", "宠物家园"), this);
         heading->setObjectName(QStringLiteral("habitatHeading"));
         heading->setFont(Theme::font(20, QFont::Bold));
         Theme::setTextColor(heading, Theme::text);
-        auto* line = new QLabel(QStringLiteral("宠物会在家园里随专注进度活动。"), this);
+        auto* line = new QLabel(
+            QCoreApplication::translate("rz::HabitatPage", "宠物会在家园里随专注进度活动。"), this);
         line->setObjectName(QStringLiteral("habitatSubtitle"));
         line->setFont(Theme::font(13));
         Theme::setTextColor(line, Theme::mutedText);
         layout->addWidget(heading);
         layout->addWidget(line);
-        setAccessibleName(QStringLiteral("宠物家园"));
-        setAccessibleDescription(QStringLiteral("宠物会在家园里随专注进度活动。"));
+        setAccessibleName(heading->text());
+        setAccessibleDescription(line->text());
     }
 
 protected:
@@ -100,7 +102,7 @@ HabitatPage::HabitatPage(DataAccess& access, Random* random, QWidget* parent)
     : QWidget(parent), m_controller(new HabitatController(access, this)), m_random(random) {
     setObjectName(QStringLiteral("habitatPage"));
     setMinimumSize(0, 0);
-    m_loading = new QLabel(QStringLiteral("加载中..."), this);
+    m_loading = new QLabel(tr("加载中..."), this);
     m_loading->setObjectName(QStringLiteral("habitatLoading"));
     m_loading->setAlignment(Qt::AlignCenter);
     m_loading->setFont(Theme::font(16));
@@ -139,7 +141,7 @@ void HabitatPage::showScene() {
     m_chip = new TitleChip(this);
     // A garden without a hatched pet says what will come to it.
     if (!m_controller->hasHatchedPet())
-        m_hint = new HintChip(QStringLiteral("完成番茄后，孵化的宠物会来到这里。"), this);
+        m_hint = new HintChip(tr("完成番茄后，孵化的宠物会来到这里。"), this);
     layoutOverlay();
     m_view->show();
     m_band->show();

@@ -1,6 +1,7 @@
 #include "ui/petdex/PetdexController.h"
 
 #include "core/Log.h"
+#include "core/UiLanguage.h"
 #include "domain/DataAccess.h"
 #include "domain/PetGrowth.h"
 #include "domain/SpeciesCatalog.h"
@@ -15,6 +16,18 @@ struct LoadResult {
     std::vector<PetRecord> pets;
     std::optional<PetRecord> display;
 };
+
+// A growth stage as the element line shows it: the stored key ("stage1") in Chinese, a word in
+// English ("Stage 1", "Egg").
+QString stageText(const QString& stage) {
+    if (uiLanguage() != UiLanguage::English)
+        return stage;
+    if (stage == u"egg")
+        return PetdexController::tr("蛋", "growth stage");
+    if (stage.startsWith(u"stage") && stage.size() > 5)
+        return PetdexController::tr("第%1阶段", "growth stage").arg(stage.mid(5));
+    return stage;
+}
 
 bool passes(const PetRecord& p, PetdexController::Filter filter) {
     switch (filter) {
@@ -78,9 +91,10 @@ QString PetdexController::pictureOf(const PetRecord& pet) {
 }
 
 QString PetdexController::elementLine(const PetRecord& pet) {
+    const QString element = shownPetElement(pet.key, pet.element);
     if (!pet.is_unlocked)
-        return pet.element;
-    return pet.element + QStringLiteral(" · ") + pet.stage + QStringLiteral("阶段成长");
+        return element;
+    return tr("%1 · %2阶段成长").arg(element, stageText(pet.stage));
 }
 
 PetdexController::Detail PetdexController::detailOf(const PetRecord& pet, std::optional<qint64> displayId) {
@@ -96,23 +110,22 @@ PetdexController::Detail PetdexController::detailOf(const PetRecord& pet, std::o
     const qint64 exp = std::max<qint64>(pet.exp, 0);
     const qint64 need = requiredExpForLevel(level);
     if (d.notOpen)
-        d.progressText = QStringLiteral("该宠物暂未开放，敬请期待。");
+        d.progressText = tr("该宠物暂未开放，敬请期待。");
     else if (d.locked)
-        d.progressText = QStringLiteral("解锁后可查看成长进度。");
+        d.progressText = tr("解锁后可查看成长进度。");
     else
-        d.progressText = QStringLiteral("再获得 %1 经验值将升级为第%2级。")
-                             .arg(std::max<qint64>(need - exp, 0))
-                             .arg(level + 1);
+        d.progressText =
+            tr("再获得 %1 经验值将升级为第%2级。").arg(std::max<qint64>(need - exp, 0)).arg(level + 1);
     if (!d.locked && need > 0)
         d.progressPercent = std::clamp(double(exp) / double(need) * 100.0, 0.0, 100.0);
     if (d.notOpen)
-        d.buttonLabel = QStringLiteral("暂未开放");
+        d.buttonLabel = tr("暂未开放");
     else if (d.locked)
-        d.buttonLabel = QStringLiteral("解锁后可设为展示宠物");
+        d.buttonLabel = tr("解锁后可设为展示宠物");
     else if (d.isDisplay)
-        d.buttonLabel = QStringLiteral("当前展示宠物");
+        d.buttonLabel = tr("当前展示宠物");
     else
-        d.buttonLabel = QStringLiteral("设为展示宠物");
+        d.buttonLabel = tr("设为展示宠物");
     d.buttonEnabled = !d.locked;
     return d;
 }

@@ -1,5 +1,6 @@
 #include "ui/petdex/PetdexPage.h"
 
+#include "domain/SpeciesCatalog.h"
 #include "ui/common/Accessibility.h"
 #include "ui/common/Card.h"
 #include "ui/common/EasingBar.h"
@@ -37,10 +38,11 @@ PetCard::PetCard(const PetRecord& pet, QWidget* parent) : QPushButton(parent), m
     setCursor(Qt::PointingHandCursor);
     Hover::repaintOnHover(this);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(pet.name);
-    setAccessibleDescription(PetdexController::elementLine(pet) +
-                             (pet.is_unlocked ? QString() : QStringLiteral(" · 未解锁")));
-    setToolTip(pet.name);
+    const QString name = shownPetName(pet.key, pet.name);
+    setAccessibleName(name);
+    setAccessibleDescription(pet.is_unlocked ? PetdexController::elementLine(pet)
+                                             : tr("%1 · 未解锁").arg(PetdexController::elementLine(pet)));
+    setToolTip(name);
     // Cards share the grid's width down to their minimum, so the page fits the smallest window.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -76,7 +78,10 @@ void PetCard::paintEvent(QPaintEvent*) {
     p.setPen(locked ? Theme::mutedText : Theme::text);
     p.setFont(Theme::font(15, QFont::Bold));
     const QRectF nameBox(body.left() + 8, body.top() + 84, body.width() - 16, 22);
-    p.drawText(nameBox, Qt::AlignCenter, m_pet.name);
+    // A long name is cut short; the tooltip holds it whole.
+    p.drawText(nameBox, Qt::AlignCenter,
+               p.fontMetrics().elidedText(shownPetName(m_pet.key, m_pet.name), Qt::ElideRight,
+                                          int(nameBox.width())));
     p.setPen(Theme::mutedText);
     p.setFont(Theme::font(12));
     const QString line = PetdexController::elementLine(m_pet);
@@ -94,9 +99,9 @@ PetdexPage::PetdexPage(DataAccess& access, QWidget* parent) : QWidget(parent) {
     page->setSpacing(18);
     auto* header = new QVBoxLayout;
     header->setSpacing(4);
-    header->addWidget(PageParts::heading(QStringLiteral("宠物图鉴"), this));
-    header->addWidget(PageParts::label(QStringLiteral("管理宠物蛋、已获得宠物与未解锁图鉴。"), this, 14,
-                                       QFont::Normal, Theme::mutedText, QStringLiteral("pageSubtitle")));
+    header->addWidget(PageParts::heading(tr("宠物图鉴"), this));
+    header->addWidget(PageParts::label(tr("管理宠物蛋、已获得宠物与未解锁图鉴。"), this, 14, QFont::Normal,
+                                       Theme::mutedText, QStringLiteral("pageSubtitle")));
     page->addLayout(header);
 
     auto* columns = new QHBoxLayout;
@@ -108,14 +113,14 @@ PetdexPage::PetdexPage(DataAccess& access, QWidget* parent) : QWidget(parent) {
     left->setSpacing(14);
     auto* filters = new QHBoxLayout;
     filters->setSpacing(10);
-    const std::pair<const char16_t*, PetdexController::Filter> filterList[] = {
-        {u"全部", PetdexController::Filter::All},
-        {u"蛋", PetdexController::Filter::Egg},
-        {u"已拥有", PetdexController::Filter::Owned},
-        {u"未解锁", PetdexController::Filter::Locked}};
+    const std::pair<const char*, PetdexController::Filter> filterList[] = {
+        {QT_TR_NOOP("全部"), PetdexController::Filter::All},
+        {QT_TR_NOOP("蛋"), PetdexController::Filter::Egg},
+        {QT_TR_NOOP("已拥有"), PetdexController::Filter::Owned},
+        {QT_TR_NOOP("未解锁"), PetdexController::Filter::Locked}};
     const char* filterNames[] = {"filterAll", "filterEgg", "filterOwned", "filterLocked"};
     for (int i = 0; i < 4; ++i) {
-        auto* b = new PillButton(QString::fromUtf16(filterList[i].first), PillButton::Kind::Secondary, this);
+        auto* b = new PillButton(tr(filterList[i].first), PillButton::Kind::Secondary, this);
         b->setObjectName(QString::fromLatin1(filterNames[i]));
         b->setCheckable(true);
         Accessibility::setKind(b, Accessibility::Kind::Choice);
@@ -138,7 +143,7 @@ PetdexPage::PetdexPage(DataAccess& access, QWidget* parent) : QWidget(parent) {
     for (int c = 0; c < 3; ++c)
         m_grid->setColumnStretch(c, 1);
     left->addWidget(m_gridHolder);
-    m_empty = PageParts::label(QStringLiteral("暂无宠物数据。"), this, 15, QFont::Normal, Theme::mutedText,
+    m_empty = PageParts::label(tr("暂无宠物数据。"), this, 15, QFont::Normal, Theme::mutedText,
                                QStringLiteral("petGridEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(160);
@@ -154,8 +159,8 @@ PetdexPage::PetdexPage(DataAccess& access, QWidget* parent) : QWidget(parent) {
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(Card::shadowMargin + 20, 18, Card::shadowMargin + 20, 22);
     panelLayout->setSpacing(12);
-    m_noRecord = PageParts::label(QStringLiteral("暂无宠物数据。"), panel, 15, QFont::Normal,
-                                  Theme::mutedText, QStringLiteral("petDetailEmpty"));
+    m_noRecord = PageParts::label(tr("暂无宠物数据。"), panel, 15, QFont::Normal, Theme::mutedText,
+                                  QStringLiteral("petDetailEmpty"));
     m_noRecord->setAlignment(Qt::AlignCenter);
     panelLayout->addWidget(m_noRecord, 1);
 
@@ -178,8 +183,9 @@ PetdexPage::PetdexPage(DataAccess& access, QWidget* parent) : QWidget(parent) {
     auto* names = new QVBoxLayout;
     names->setSpacing(4);
     names->addStretch(1);
-    m_name =
-        PageParts::label(QString(), m_detail, 22, QFont::Bold, Theme::text, QStringLiteral("petDetailName"));
+    // A long name wraps beside the picture.
+    m_name = PageParts::label(QString(), m_detail, 22, QFont::Bold, Theme::text,
+                              QStringLiteral("petDetailName"), true);
     m_element = PageParts::label(QString(), m_detail, 13, QFont::Normal, Theme::mutedText,
                                  QStringLiteral("petDetailElement"), true);
     names->addWidget(m_name);
@@ -188,7 +194,7 @@ PetdexPage::PetdexPage(DataAccess& access, QWidget* parent) : QWidget(parent) {
     head->addLayout(names, 1);
     d->addLayout(head);
     d->addSpacing(4);
-    d->addWidget(PageParts::label(QStringLiteral("成长进度"), m_detail, 15, QFont::Bold));
+    d->addWidget(PageParts::label(tr("成长进度"), m_detail, 15, QFont::Bold));
     auto* box = new RoundedPanel(m_detail, Theme::background, 14);
     box->setObjectName(QStringLiteral("petProgressBox"));
     auto* b = new QVBoxLayout(box);
@@ -199,11 +205,11 @@ PetdexPage::PetdexPage(DataAccess& access, QWidget* parent) : QWidget(parent) {
     b->addWidget(m_progressText);
     m_progress = new EasingBar(box, 18);
     m_progress->setObjectName(QStringLiteral("petProgressBar"));
-    m_progress->setAccessibleName(QStringLiteral("成长进度"));
+    m_progress->setAccessibleName(tr("成长进度"));
     b->addWidget(m_progress);
     d->addWidget(box);
     d->addSpacing(4);
-    d->addWidget(PageParts::label(QStringLiteral("图鉴说明"), m_detail, 15, QFont::Bold));
+    d->addWidget(PageParts::label(tr("图鉴说明"), m_detail, 15, QFont::Bold));
     m_description = PageParts::label(QString(), m_detail, 14, QFont::Normal, Theme::mutedText,
                                      QStringLiteral("petDescription"), true);
     m_description->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -276,15 +282,16 @@ void PetdexPage::refreshDetail() {
         return;
     const PetRecord& pet = shown->record;
     m_picture->setPixmap(Pictures::pet(shown->pictureOf, 100, devicePixelRatioF()));
-    m_picture->setAccessibleName(pet.name);
-    m_picture->setToolTip(pet.name);
-    m_name->setText(pet.name);
+    const QString name = shownPetName(pet.key, pet.name);
+    m_picture->setAccessibleName(name);
+    m_picture->setToolTip(name);
+    m_name->setText(name);
     m_element->setText(shown->elementLine);
     m_progressText->setText(shown->progressText);
     m_progress->setVisible(!shown->notOpen);
     m_progress->setPercent(shown->progressPercent);
     m_progress->setAccessibleDescription(QStringLiteral("%1%").arg(qRound(shown->progressPercent)));
-    m_description->setText(pet.description);
+    m_description->setText(shownPetDescription(pet.key, pet.description));
     m_displayButton->setText(shown->buttonLabel);
     m_displayButton->setAccessibleName(shown->buttonLabel);
     m_displayButton->setEnabled(shown->buttonEnabled);

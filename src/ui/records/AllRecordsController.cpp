@@ -1,16 +1,14 @@
 #include "ui/records/AllRecordsController.h"
 
 #include "core/Log.h"
+#include "core/UiLanguage.h"
 #include "domain/DataAccess.h"
 #include "ui/datacenter/DataCenterController.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace rz {
-
-namespace {
-
-const char16_t* const weekdays[] = {u"周一", u"周二", u"周三", u"周四", u"周五", u"周六", u"周日"};
-
-} // namespace
 
 AllRecordsController::AllRecordsController(DataAccess& access, QObject* parent)
     : QObject(parent), m_access(access) {}
@@ -44,8 +42,7 @@ void AllRecordsController::load(int year) {
             if (request != m_request)
                 return;
             qCWarning(lcUi).noquote() << "Record load failed:" << message;
-            m_error =
-                QStringLiteral("错误: ") + (message.isEmpty() ? QStringLiteral("加载数据失败") : message);
+            m_error = tr("错误: %1").arg(message.isEmpty() ? tr("加载数据失败") : message);
             m_loading = false;
             Q_EMIT changed();
         });
@@ -95,32 +92,25 @@ QColor AllRecordsController::shadeColor(int level) {
 }
 
 QString AllRecordsController::weekdayName(int weekday) {
-    if (weekday < 1 || weekday > 7)
-        return QStringLiteral("—");
-    return QString::fromUtf16(weekdays[weekday - 1]);
+    return weekdayText(weekday);
 }
 
 QString AllRecordsController::dayText(const QDate& day, int count) {
-    return QStringLiteral("%1年%2月%3日 %4 · %5 个番茄")
-        .arg(day.year())
-        .arg(day.month())
-        .arg(day.day())
-        .arg(weekdayName(day.dayOfWeek()))
-        .arg(count);
+    return tr("%1 · %n 个番茄", nullptr, count).arg(fullDateText(day));
 }
 
 QString AllRecordsController::rowDate(const QDate& day) {
-    return QStringLiteral("%1月%2日").arg(day.month()).arg(day.day()) + weekdayName(day.dayOfWeek());
+    return monthDayWeekdayText(day);
 }
 
 QString AllRecordsController::yearSummary(int year, const YearFigures& f) {
+    // The counts go in grouped ("1,223"); the plural form follows them all the same.
     QString text =
-        QStringLiteral("%1年: 共 %2 个番茄").arg(year).arg(DataCenterController::groupedNumber(f.total));
+        tr("%1年: 共 %2 个番茄", nullptr, int(std::min<qint64>(f.total, std::numeric_limits<int>::max())))
+            .arg(QString::number(year), groupedNumber(f.total));
     if (f.bestDay.isValid())
-        text += QStringLiteral("，最佳一天 %1月%2日 %3 个")
-                    .arg(f.bestDay.month())
-                    .arg(f.bestDay.day())
-                    .arg(f.bestCount);
+        text += tr("，最佳一天 %1 %2 个", nullptr, f.bestCount)
+                    .arg(monthDayText(f.bestDay), QString::number(f.bestCount));
     return text;
 }
 

@@ -1,15 +1,16 @@
 #include "ui/records/AllRecordsPage.h"
 
+#include "core/UiLanguage.h"
 #include "ui/common/Card.h"
 #include "ui/common/LoadStates.h"
 #include "ui/common/PageParts.h"
 #include "ui/common/PillButton.h"
 #include "ui/common/Theme.h"
-#include "ui/datacenter/DataCenterController.h"
 #include "ui/records/AllRecordsController.h"
 #include "ui/records/DayRecordList.h"
 #include "ui/records/YearHeatmap.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -32,7 +33,8 @@ QWidget* shadeLegend(QWidget* parent) {
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(4);
-    h->addWidget(PageParts::label(QStringLiteral("少"), w, 12, QFont::Normal, Theme::mutedText));
+    h->addWidget(PageParts::label(QCoreApplication::translate("rz::AllRecordsPage", "少"), w, 12,
+                                  QFont::Normal, Theme::mutedText));
     h->addSpacing(2);
     for (int level = 0; level <= 4; ++level) {
         auto* swatch = new QLabel(w);
@@ -42,8 +44,9 @@ QWidget* shadeLegend(QWidget* parent) {
         h->addWidget(swatch);
     }
     h->addSpacing(2);
-    h->addWidget(PageParts::label(QStringLiteral("多"), w, 12, QFont::Normal, Theme::mutedText));
-    w->setAccessibleName(QStringLiteral("少 到 多"));
+    h->addWidget(PageParts::label(QCoreApplication::translate("rz::AllRecordsPage", "多"), w, 12,
+                                  QFont::Normal, Theme::mutedText));
+    w->setAccessibleName(QCoreApplication::translate("rz::AllRecordsPage", "少 到 多"));
     return w;
 }
 
@@ -57,7 +60,7 @@ AllRecordsPage::AllRecordsPage(DataAccess& access, PageParts::BackLink back, QWi
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(32, 28, 32, 32);
     page->setSpacing(18);
-    PageParts::addTitleRow(page, this, back.label, std::move(back.go), QStringLiteral("全部记录"));
+    PageParts::addTitleRow(page, this, back.label, std::move(back.go), tr("全部记录"));
 
     m_states = std::make_unique<LoadStates>(page, this, [this] { m_controller->retry(); });
 
@@ -70,12 +73,12 @@ AllRecordsPage::AllRecordsPage(DataAccess& access, PageParts::BackLink back, QWi
     // "‹ 2026 ›"
     auto* switcher = new QHBoxLayout;
     switcher->setSpacing(6);
-    m_earlier = new IconButton(QString(), QStringLiteral("上一年"), QStringLiteral("上一年"), 24, m_content);
+    m_earlier = new IconButton(QString(), tr("上一年"), tr("上一年"), 24, m_content);
     m_earlier->setObjectName(QStringLiteral("earlierYear"));
     m_earlier->setTextGlyph(QStringLiteral("‹"), 26);
     m_year =
         PageParts::label(QString(), m_content, 22, QFont::Bold, Theme::text, QStringLiteral("yearLabel"));
-    m_later = new IconButton(QString(), QStringLiteral("下一年"), QStringLiteral("下一年"), 24, m_content);
+    m_later = new IconButton(QString(), tr("下一年"), tr("下一年"), 24, m_content);
     m_later->setObjectName(QStringLiteral("laterYear"));
     m_later->setTextGlyph(QStringLiteral("›"), 26);
     connect(m_earlier, &QPushButton::clicked, this, [this] { m_controller->stepYear(-1); });
@@ -105,13 +108,13 @@ AllRecordsPage::AllRecordsPage(DataAccess& access, PageParts::BackLink back, QWi
 
     auto* figures = new QHBoxLayout;
     figures->setSpacing(18);
-    m_total = new FigureCard(QStringLiteral("年度番茄"), QColor(0xE9, 0x54, 0x3F),
-                             QStringLiteral("yearTotalFigure"), m_content);
-    m_bestDay = new FigureCard(QStringLiteral("最佳一天"), QColor(0xC8, 0x61, 0x41),
-                               QStringLiteral("bestDayFigure"), m_content);
-    m_streak = new FigureCard(QStringLiteral("最长连续"), QColor(0x5B, 0x8E, 0x55),
-                              QStringLiteral("longestStreakFigure"), m_content);
-    m_weekday = new FigureCard(QStringLiteral("最专注的星期"), QColor(0xC8, 0x61, 0x41),
+    m_total = new FigureCard(tr("年度番茄"), QColor(0xE9, 0x54, 0x3F), QStringLiteral("yearTotalFigure"),
+                             m_content);
+    m_bestDay =
+        new FigureCard(tr("最佳一天"), QColor(0xC8, 0x61, 0x41), QStringLiteral("bestDayFigure"), m_content);
+    m_streak = new FigureCard(tr("最长连续"), QColor(0x5B, 0x8E, 0x55), QStringLiteral("longestStreakFigure"),
+                              m_content);
+    m_weekday = new FigureCard(tr("最专注的星期"), QColor(0xC8, 0x61, 0x41),
                                QStringLiteral("bestWeekdayFigure"), m_content);
     for (FigureCard* f : {m_total, m_bestDay, m_streak, m_weekday}) {
         // Four in a row: a size smaller than the data center's three.
@@ -123,12 +126,12 @@ AllRecordsPage::AllRecordsPage(DataAccess& access, PageParts::BackLink back, QWi
     auto* listCard = new Card(m_content);
     listCard->setObjectName(QStringLiteral("dayListCard"));
     auto* l = cardLayout(listCard);
-    l->addWidget(PageParts::label(QStringLiteral("每日记录"), listCard, 18, QFont::Bold));
+    l->addWidget(PageParts::label(tr("每日记录"), listCard, 18, QFont::Bold));
     l->addSpacing(6);
     m_list = new DayRecordList(listCard);
     l->addWidget(m_list);
-    m_empty = PageParts::label(QStringLiteral("这一年还没有完成的番茄。"), listCard, 15, QFont::Normal,
-                               Theme::mutedText, QStringLiteral("emptyYearText"));
+    m_empty = PageParts::label(tr("这一年还没有完成的番茄。"), listCard, 15, QFont::Normal, Theme::mutedText,
+                               QStringLiteral("emptyYearText"));
     l->addWidget(m_empty);
     content->addWidget(listCard);
 
@@ -158,11 +161,10 @@ void AllRecordsPage::refresh() {
     m_shown = m_controller->generation();
     const YearFigures& f = m_controller->figures();
     m_heatmap->setYear(y.year, y.counts, y.today, AllRecordsController::yearSummary(y.year, f));
-    m_total->setValue(DataCenterController::groupedNumber(f.total));
-    m_bestDay->setValue(
-        f.bestDay.isValid()
-            ? QStringLiteral("%1月%2日 · %3").arg(f.bestDay.month()).arg(f.bestDay.day()).arg(f.bestCount)
-            : QStringLiteral("—"));
+    m_total->setValue(groupedNumber(f.total));
+    m_bestDay->setValue(f.bestDay.isValid()
+                            ? monthDayText(f.bestDay) + QStringLiteral(" · ") + QString::number(f.bestCount)
+                            : QStringLiteral("—"));
     m_streak->setValue(QString::number(f.longestStreak) + QStringLiteral("d"));
     m_weekday->setValue(AllRecordsController::weekdayName(f.bestWeekday));
     m_list->setDays(m_controller->activeDays());

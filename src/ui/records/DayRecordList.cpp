@@ -8,14 +8,6 @@
 
 namespace rz {
 
-namespace {
-
-QString countText(int count) {
-    return QString::number(count) + QStringLiteral(" 番茄");
-}
-
-} // namespace
-
 void DayRecordModel::setDays(std::vector<std::pair<QDate, int>> days) {
     beginResetModel();
     m_days = std::move(days);
@@ -34,7 +26,8 @@ QVariant DayRecordModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return AllRecordsController::rowDate(day);
     case Qt::AccessibleTextRole:
-        return QString(AllRecordsController::rowDate(day) + QStringLiteral(": ") + countText(count));
+        return QString(AllRecordsController::rowDate(day) + QStringLiteral(": ") +
+                       DataCenterController::countText(count));
     case CountRole:
         return count;
     default:
@@ -52,7 +45,7 @@ void DayRecordDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
     painter->setFont(Theme::font(15, QFont::Bold));
     painter->setPen(DataCenterController::countColor(DataCenterController::countState(count)));
-    painter->drawText(r, Qt::AlignRight | Qt::AlignVCenter, countText(count));
+    painter->drawText(r, Qt::AlignRight | Qt::AlignVCenter, DataCenterController::countText(count));
     painter->restore();
 }
 
@@ -62,7 +55,7 @@ QSize DayRecordDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
 
 DayRecordList::DayRecordList(QWidget* parent) : QListView(parent), m_model(this) {
     setObjectName(QStringLiteral("dayList"));
-    setAccessibleName(QStringLiteral("每日记录"));
+    setAccessibleName(tr("每日记录"));
     setModel(&m_model);
     setItemDelegate(new DayRecordDelegate(this));
     setUniformItemSizes(true);

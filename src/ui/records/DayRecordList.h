@@ -10,7 +10,8 @@
 namespace rz {
 
 // The days of a year that have completed sessions, as rows of a list model: the date ("5月1日周三")
-// for display, the count under CountRole, and "5月1日周三: 8 番茄" for assistive technology.
+// for display, the count under CountRole, and "5月1日周三: 8 番茄" for assistive technology (in
+// English "Wed, May 1" and "Wed, May 1: 8 pomodoros").
 class DayRecordModel : public QAbstractListModel {
     Q_OBJECT
 public:

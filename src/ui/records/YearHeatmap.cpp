@@ -5,6 +5,7 @@
 #include "ui/records/AllRecordsController.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -15,10 +16,32 @@ namespace rz {
 
 namespace {
 
-constexpr qreal leftGutter = 28;
+// The narrowest gutter for the weekday labels; a wider text widens it.
+constexpr qreal smallestLeftGutter = 28;
+constexpr qreal labelGap = 8;
 constexpr qreal topGutter = 24;
 constexpr qreal gap = 3;
 constexpr qreal largestPitch = 22;
+
+const char* const monthLabels[] = {
+    QT_TRANSLATE_NOOP("rz::YearHeatmap", "1月"),  QT_TRANSLATE_NOOP("rz::YearHeatmap", "2月"),
+    QT_TRANSLATE_NOOP("rz::YearHeatmap", "3月"),  QT_TRANSLATE_NOOP("rz::YearHeatmap", "4月"),
+    QT_TRANSLATE_NOOP("rz::YearHeatmap", "5月"),  QT_TRANSLATE_NOOP("rz::YearHeatmap", "6月"),
+    QT_TRANSLATE_NOOP("rz::YearHeatmap", "7月"),  QT_TRANSLATE_NOOP("rz::YearHeatmap", "8月"),
+    QT_TRANSLATE_NOOP("rz::YearHeatmap", "9月"),  QT_TRANSLATE_NOOP("rz::YearHeatmap", "10月"),
+    QT_TRANSLATE_NOOP("rz::YearHeatmap", "11月"), QT_TRANSLATE_NOOP("rz::YearHeatmap", "12月")};
+
+// The rows of Monday, Wednesday and Friday.
+const struct {
+    const char* source;
+    const char* comment;
+} rowLabels[] = {QT_TRANSLATE_NOOP3("rz::YearHeatmap", "一", "Monday's row"),
+                 QT_TRANSLATE_NOOP3("rz::YearHeatmap", "三", "Wednesday's row"),
+                 QT_TRANSLATE_NOOP3("rz::YearHeatmap", "五", "Friday's row")};
+
+QString rowLabel(int i) {
+    return QCoreApplication::translate("rz::YearHeatmap", rowLabels[i].source, rowLabels[i].comment);
+}
 
 } // namespace
 
@@ -30,6 +53,11 @@ YearHeatmap::YearHeatmap(QWidget* parent) : QWidget(parent) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    const QFontMetricsF metrics(Theme::font(12));
+    qreal widest = 0;
+    for (int i = 0; i < 3; ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(rowLabel(i)));
+    m_leftGutter = std::max(smallestLeftGutter, std::ceil(widest) + labelGap + 2);
 }
 
 void YearHeatmap::setYear(int year, std::vector<int> counts, const QDate& today, const QString& summary) {
@@ -89,16 +117,16 @@ int YearHeatmap::columns() const {
 }
 
 qreal YearHeatmap::pitch(int width) const {
-    return std::clamp((width - leftGutter) / columns(), 8.0, largestPitch);
+    return std::clamp((width - m_leftGutter) / columns(), 8.0, largestPitch);
 }
 
 QSize YearHeatmap::sizeHint() const {
-    return {int(leftGutter + columns() * largestPitch),
-            heightForWidth(int(leftGutter + columns() * largestPitch))};
+    return {int(m_leftGutter + columns() * largestPitch),
+            heightForWidth(int(m_leftGutter + columns() * largestPitch))};
 }
 
 QSize YearHeatmap::minimumSizeHint() const {
-    return {int(leftGutter + columns() * 10), heightForWidth(int(leftGutter + columns() * 10))};
+    return {int(m_leftGutter + columns() * 10), heightForWidth(int(m_leftGutter + columns() * 10))};
 }
 
 int YearHeatmap::heightForWidth(int width) const {
@@ -112,14 +140,14 @@ QRectF YearHeatmap::cellRect(const QDate& day) const {
     const int column = int((jan1.dayOfWeek() - 1 + jan1.daysTo(day)) / 7);
     const int row = day.dayOfWeek() - 1;
     const qreal p = pitch(width());
-    return {leftGutter + column * p, topGutter + row * p, p - gap, p - gap};
+    return {m_leftGutter + column * p, topGutter + row * p, p - gap, p - gap};
 }
 
 QDate YearHeatmap::dateAt(const QPointF& pos) const {
     if (m_year == 0)
         return {};
     const qreal p = pitch(width());
-    const int column = int(std::floor((pos.x() - leftGutter) / p));
+    const int column = int(std::floor((pos.x() - m_leftGutter) / p));
     const int row = int(std::floor((pos.y() - topGutter) / p));
     if (column < 0 || row < 0 || row > 6)
         return {};
@@ -152,12 +180,11 @@ void YearHeatmap::paintEvent(QPaintEvent*) {
         // The label stands over the first full week of the month, where its column begins.
         const qreal x = QDate(m_year, month, 1).dayOfWeek() == 1 ? first.left() : first.left() + step;
         p.drawText(QRectF(x, 0, 4 * step, topGutter - 6), Qt::AlignLeft | Qt::AlignBottom,
-                   QStringLiteral("%1月").arg(month));
+                   tr(monthLabels[month - 1]));
     }
-    const char16_t* const rows[] = {u"一", u"三", u"五"};
     for (int i = 0; i < 3; ++i)
-        p.drawText(QRectF(0, topGutter + 2 * i * step, leftGutter - 8, step - gap),
-                   Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf16(rows[i]));
+        p.drawText(QRectF(0, topGutter + 2 * i * step, m_leftGutter - labelGap, step - gap),
+                   Qt::AlignRight | Qt::AlignVCenter, rowLabel(i));
 
     const QDate jan1(m_year, 1, 1);
     for (int i = 0; i < jan1.daysInYear(); ++i) {

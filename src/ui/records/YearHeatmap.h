@@ -7,10 +7,10 @@
 namespace rz {
 
 // A year as a calendar heatmap, drawn by hand: one cell per day, weeks as columns with Monday at the
-// top, month labels above and "一", "三", "五" on the left. A cell's shade follows its count; days after
-// today are outlined only. It holds the keyboard focus on one day: arrows move a day (up, down) or a
-// week (left, right), Home and End go to the year's first and last day, Page Up and Down ask for the
-// year before or after. The focused day's text is its accessible name; the year's summary is its
+// top, month labels above and "一", "三", "五" ("Mon", "Wed", "Fri") on the left. A cell's shade follows its
+// count; days after today are outlined only. It holds the keyboard focus on one day: arrows move a day (up,
+// down) or a week (left, right), Home and End go to the year's first and last day, Page Up and Down ask for
+// the year before or after. The focused day's text is its accessible name; the year's summary is its
 // accessible description.
 class YearHeatmap : public QWidget {
     Q_OBJECT
@@ -55,6 +55,7 @@ private:
     int countOn(const QDate& day) const;
     void announce();
 
+    qreal m_leftGutter; // the weekday labels' column, as wide as they need
     int m_year = 0;
     std::vector<int> m_counts;
     QDate m_today;

@@ -2,6 +2,7 @@
 
 #include "core/Instant.h"
 #include "core/Log.h"
+#include "core/UiLanguage.h"
 #include "domain/DataAccess.h"
 #include "domain/FocusSessions.h"
 
@@ -12,16 +13,17 @@ namespace rz {
 ReviewController::ReviewController(DataAccess& access, QObject* parent) : QObject(parent), m_access(access) {}
 
 QString ReviewController::longDate(const QDate& date) {
-    static const char16_t* const weekdays[] = {u"星期一", u"星期二", u"星期三", u"星期四",
-                                               u"星期五", u"星期六", u"星期日"};
+    if (uiLanguage() == UiLanguage::English)
+        return fullDateText(date);
+    // "2024/05/01星期三": the Chinese locale's long weekday name.
     const int dow = date.dayOfWeek();
     return date.toString(QStringLiteral("yyyy/MM/dd")) +
-           (dow >= 1 && dow <= 7 ? QString::fromUtf16(weekdays[dow - 1]) : QString());
+           (dow >= 1 && dow <= 7 ? uiLocale().dayName(dow, QLocale::LongFormat) : QString());
 }
 
 void ReviewController::open() {
     const Clock& clock = m_access.clock();
-    m_heading = QStringLiteral("今日回顾 - ") + longDate(localDate(clock.nowMs(), clock.timeZone()));
+    m_heading = tr("今日回顾 - %1").arg(longDate(localDate(clock.nowMs(), clock.timeZone())));
     Q_EMIT changed();
     m_access.run(
         this, [](DomainContext& ctx) { return loadTodaySnapshot(ctx); },
@@ -40,12 +42,12 @@ void ReviewController::open() {
 
 ReviewController::ButtonState ReviewController::buttonFor(bool saving, bool submitted, int completedCount) {
     if (saving)
-        return {QStringLiteral("保存中..."), false};
+        return {tr("保存中..."), false};
     if (submitted)
-        return {QStringLiteral("提交修改"), true};
+        return {tr("提交修改"), true};
     if (completedCount < 2)
-        return {QStringLiteral("还需 %1 个番茄").arg(2 - completedCount), false};
-    return {QStringLiteral("提交今日复盘"), true};
+        return {tr("还需 %n 个番茄", nullptr, 2 - completedCount), false};
+    return {tr("提交今日复盘"), true};
 }
 
 QString ReviewController::timeOf(const InterruptionRecord& r) const {
@@ -72,7 +74,7 @@ void ReviewController::submit(const QString& text) {
                 Q_EMIT rewardReady(result);
         },
         [this](const QString& error) {
-            m_error = error.isEmpty() ? QStringLiteral("提交失败") : error;
+            m_error = error.isEmpty() ? tr("提交失败") : error;
             m_saving = false;
             Q_EMIT changed();
         });

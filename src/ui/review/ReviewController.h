@@ -24,7 +24,7 @@ public:
     // Saves the text, trimmed at both ends.
     void submit(const QString& text);
 
-    // "今日回顾 - 2024/05/01星期三", the date as taken at opening.
+    // "今日回顾 - 2024/05/01星期三" ("Today's Review - Wed, May 1, 2024"), the date as taken at opening.
     QString heading() const { return m_heading; }
     int completedCount() const { return m_completed; }
     int interruptionCount() const { return m_interruptions; }

@@ -54,18 +54,17 @@ ReviewPage::ReviewPage(DataAccess& access, PageParts::BackLink back, QWidget* pa
 
     auto* figures = new QHBoxLayout;
     figures->setSpacing(18);
-    m_completed =
-        new FigureCard(QStringLiteral("完成番茄"), redAccent, QStringLiteral("completedFigure"), this);
+    m_completed = new FigureCard(tr("完成番茄"), redAccent, QStringLiteral("completedFigure"), this);
     m_interruptions =
-        new FigureCard(QStringLiteral("打断次数"), orangeAccent, QStringLiteral("interruptionFigure"), this);
+        new FigureCard(tr("打断次数"), orangeAccent, QStringLiteral("interruptionFigure"), this);
     figures->addWidget(m_completed, 1);
     figures->addWidget(m_interruptions, 1);
     page->addLayout(figures);
 
     auto* tables = new QHBoxLayout;
     tables->setSpacing(18);
-    m_internal = tableCard(this, tables, QStringLiteral("内部打断"), QStringLiteral("internalTable"));
-    m_external = tableCard(this, tables, QStringLiteral("外部打断"), QStringLiteral("externalTable"));
+    m_internal = tableCard(this, tables, tr("内部打断"), QStringLiteral("internalTable"));
+    m_external = tableCard(this, tables, tr("外部打断"), QStringLiteral("externalTable"));
     page->addLayout(tables);
 
     auto* reviewCard = new Card(this);
@@ -73,12 +72,12 @@ ReviewPage::ReviewPage(DataAccess& access, PageParts::BackLink back, QWidget* pa
     auto* r = new QVBoxLayout(reviewCard);
     r->setContentsMargins(Card::shadowMargin + 20, 16, Card::shadowMargin + 20, 20);
     r->setSpacing(12);
-    r->addWidget(PageParts::label(QStringLiteral("今日复盘"), reviewCard, 17, QFont::Bold));
+    r->addWidget(PageParts::label(tr("今日复盘"), reviewCard, 17, QFont::Bold));
     m_text = new QPlainTextEdit(reviewCard);
     m_text->setObjectName(QStringLiteral("reviewText"));
-    m_text->setPlaceholderText(QStringLiteral("打断原因，改进计划"));
-    m_text->setAccessibleName(QStringLiteral("今日复盘"));
-    m_text->setAccessibleDescription(QStringLiteral("打断原因，改进计划"));
+    m_text->setPlaceholderText(tr("打断原因，改进计划"));
+    m_text->setAccessibleName(tr("今日复盘"));
+    m_text->setAccessibleDescription(tr("打断原因，改进计划"));
     m_text->setTabChangesFocus(true);
     m_text->setMinimumHeight(120);
     m_text->setFont(Theme::font(15));
@@ -130,8 +129,8 @@ void ReviewPage::fillTable(QGridLayout* table, const std::vector<InterruptionRec
         delete item;
     }
     QWidget* parent = table->parentWidget();
-    auto* noteHead = PageParts::label(QStringLiteral("记录"), parent, 13, QFont::Medium, Theme::mutedText);
-    auto* timeHead = PageParts::label(QStringLiteral("时间"), parent, 13, QFont::Medium, Theme::mutedText);
+    auto* noteHead = PageParts::label(tr("记录"), parent, 13, QFont::Medium, Theme::mutedText);
+    auto* timeHead = PageParts::label(tr("时间"), parent, 13, QFont::Medium, Theme::mutedText);
     table->addWidget(noteHead, 0, 0);
     table->addWidget(timeHead, 0, 1, Qt::AlignRight);
     auto addRow = [&](int row, const QString& note, const QString& time, bool empty) {
@@ -140,8 +139,8 @@ void ReviewPage::fillTable(QGridLayout* table, const std::vector<InterruptionRec
         auto* t = PageParts::label(time, parent, 15, QFont::Medium, empty ? Theme::mutedText : timeColor,
                                    QStringLiteral("%1Time%2").arg(namePrefix).arg(row));
         // Each cell reads with its column's head, an empty note included.
-        n->setAccessibleName(QStringLiteral("记录: ") + note);
-        t->setAccessibleName(QStringLiteral("时间: ") + time);
+        n->setAccessibleName(tr("记录: %1").arg(note));
+        t->setAccessibleName(tr("时间: %1").arg(time));
         table->addWidget(n, row + 1, 0);
         table->addWidget(t, row + 1, 1, Qt::AlignRight | Qt::AlignTop);
     };
@@ -152,9 +151,9 @@ void ReviewPage::fillTable(QGridLayout* table, const std::vector<InterruptionRec
 }
 
 void ReviewPage::refreshTables() {
-    fillTable(m_internal, m_controller->internalInterruptions(), QStringLiteral("暂无内部打断"),
+    fillTable(m_internal, m_controller->internalInterruptions(), tr("暂无内部打断"),
               QStringLiteral("internal"), Theme::text);
-    fillTable(m_external, m_controller->externalInterruptions(), QStringLiteral("暂无外部打断"),
+    fillTable(m_external, m_controller->externalInterruptions(), tr("暂无外部打断"),
               QStringLiteral("external"), Theme::success);
 }
 

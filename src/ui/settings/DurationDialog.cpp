@@ -7,6 +7,7 @@
 #include "ui/common/Theme.h"
 #include "ui/settings/SettingsController.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +22,8 @@ namespace {
 class PresetButton final : public PillButton {
 public:
     PresetButton(int minutes, bool featured, QWidget* parent)
-        : PillButton(QString::number(minutes) + QStringLiteral(" 分钟"), Kind::Secondary, parent),
+        : PillButton(QCoreApplication::translate("rz::DurationDialog", "%n 分钟", nullptr, minutes),
+                     Kind::Secondary, parent),
           m_featured(featured) {
         setObjectName(QStringLiteral("preset-%1").arg(minutes));
         setCheckable(true);
@@ -60,9 +62,9 @@ private:
 
 DurationDialog::DurationDialog(QWidget* host, int minutes, std::function<bool(const QString&)> confirm)
     : ModalOverlay(host, QStringLiteral("durationDialog"), 420), m_confirm(std::move(confirm)) {
-    setAccessibleName(QStringLiteral("设置番茄时长"));
+    setAccessibleName(tr("设置番茄时长"));
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("设置番茄时长"), panel());
+    auto* title = new QLabel(tr("设置番茄时长"), panel());
     title->setObjectName(QStringLiteral("durationDialogTitle"));
     title->setFont(Theme::font(19, QFont::Bold));
     header->addWidget(title, 1);
@@ -88,15 +90,15 @@ DurationDialog::DurationDialog(QWidget* host, int minutes, std::function<bool(co
                 [this, value = value] { setField(QString::number(value)); });
     body()->addLayout(grid);
 
-    auto* label = new QLabel(QStringLiteral("自定义时长"), panel());
+    auto* label = new QLabel(tr("自定义时长"), panel());
     label->setFont(Theme::font(14, QFont::DemiBold));
     Theme::setTextColor(label, Theme::mutedText);
     body()->addSpacing(4);
     body()->addWidget(label);
     m_field = new QLineEdit(panel());
     m_field->setObjectName(QStringLiteral("durationField"));
-    m_field->setAccessibleName(QStringLiteral("自定义时长"));
-    m_field->setPlaceholderText(QStringLiteral("1-120 分钟"));
+    m_field->setAccessibleName(tr("自定义时长"));
+    m_field->setPlaceholderText(tr("1-120 分钟"));
     m_field->setInputMethodHints(Qt::ImhDigitsOnly);
     m_field->setFont(Theme::font(16));
     m_field->setMinimumHeight(44);
@@ -115,9 +117,9 @@ DurationDialog::DurationDialog(QWidget* host, int minutes, std::function<bool(co
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    auto* cancel = DialogParts::footerButton(this, QStringLiteral("取消"), PillButton::Kind::Secondary,
+    auto* cancel = DialogParts::footerButton(this, tr("取消"), PillButton::Kind::Secondary,
                                              QStringLiteral("durationCancel"));
-    m_ok = DialogParts::footerButton(this, QStringLiteral("确认"), PillButton::Kind::Primary,
+    m_ok = DialogParts::footerButton(this, tr("确认"), PillButton::Kind::Primary,
                                      QStringLiteral("durationConfirm"));
     connect(cancel, &QPushButton::clicked, this, &ModalOverlay::dismiss);
     connect(m_ok, &QPushButton::clicked, this, &DurationDialog::submit);

@@ -2,6 +2,7 @@
 
 #include "core/Instant.h"
 #include "core/Log.h"
+#include "core/UiLanguage.h"
 #include "domain/DataAccess.h"
 #include "domain/FocusSessions.h"
 #include "persistence/UserSettings.h"
@@ -118,25 +119,26 @@ QString SettingsController::checkTimeText(const QString& instant, const QTimeZon
     if (!ms)
         return instant;
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(*ms, zone);
+    if (uiLanguage() == UiLanguage::English)
+        return uiLocale().toString(local, QStringLiteral("MMM d, yyyy HH:mm:ss"));
     return local.toString(QStringLiteral("yyyy/M/d HH:mm:ss"));
 }
 
 SettingsController::AboutCard SettingsController::aboutCard(const UpdateState& state, bool checking,
                                                             bool installing, const QTimeZone& zone) {
     AboutCard card;
-    card.checkText = checking ? QStringLiteral("检查中...") : QStringLiteral("检查最新版本");
+    card.checkText = checking ? tr("检查中...") : tr("检查最新版本");
     card.checkEnabled = !checking && !installing;
     card.updateEnabled = card.checkEnabled;
     if (state.status == UpdateStatus::Available && state.availableVersion) {
-        card.updateText = QStringLiteral("点我更新 v") + *state.availableVersion;
-        card.lines.push_back(
-            {AboutLine::Kind::Found, QStringLiteral("发现新版本：v") + *state.availableVersion});
+        card.updateText = tr("点我更新 v%1").arg(*state.availableVersion);
+        card.lines.push_back({AboutLine::Kind::Found, tr("发现新版本：v%1").arg(*state.availableVersion)});
     }
     if (state.status == UpdateStatus::UpToDate)
-        card.lines.push_back({AboutLine::Kind::UpToDate, QStringLiteral("当前已经是最新版本")});
+        card.lines.push_back({AboutLine::Kind::UpToDate, tr("当前已经是最新版本")});
     if (state.lastCheckedAt)
-        card.lines.push_back({AboutLine::Kind::CheckedAt,
-                              QStringLiteral("最近检查：") + checkTimeText(*state.lastCheckedAt, zone)});
+        card.lines.push_back(
+            {AboutLine::Kind::CheckedAt, tr("最近检查：%1").arg(checkTimeText(*state.lastCheckedAt, zone))});
     if (state.errorMessage)
         card.lines.push_back({AboutLine::Kind::Error, *state.errorMessage});
     return card;

@@ -59,7 +59,8 @@ public:
     };
     static AboutCard aboutCard(const UpdateState& state, bool checking, bool installing,
                                const QTimeZone& zone);
-    // "2026/5/13 09:30:00": local time, date without leading zeros, 24-hour clock.
+    // "2026/5/13 09:30:00" ("May 13, 2026 09:30:00"): local time, date without leading zeros, 24-hour
+    // clock.
     static QString checkTimeText(const QString& instant, const QTimeZone& zone);
 
 Q_SIGNALS:

@@ -61,11 +61,11 @@ SettingsPage::SettingsPage(DataAccess& access, UpdateFlow& updates,
     page->setSpacing(18);
     auto* header = new QVBoxLayout;
     header->setSpacing(4);
-    QLabel* title = label(QStringLiteral("设置"), this, 28, QFont::Bold);
+    QLabel* title = label(tr("设置"), this, 28, QFont::Bold);
     title->setObjectName(QStringLiteral("pageTitle"));
     header->addWidget(title);
-    QLabel* subtitle = label(QStringLiteral("配置番茄钟、查看专注数据，并管理备份、反馈与版本信息。"), this,
-                             14, QFont::Normal, Theme::mutedText);
+    QLabel* subtitle = label(tr("配置番茄钟、查看专注数据，并管理备份、反馈与版本信息。"), this, 14,
+                             QFont::Normal, Theme::mutedText);
     subtitle->setObjectName(QStringLiteral("pageSubtitle"));
     header->addWidget(subtitle);
     page->addLayout(header);
@@ -91,10 +91,9 @@ SettingsPage::SettingsPage(DataAccess& access, UpdateFlow& updates,
 QWidget* SettingsPage::systemCard() {
     auto* card = new Card(this);
     card->setObjectName(QStringLiteral("systemCard"));
-    QVBoxLayout* column =
-        cardHeading(card, QStringLiteral("settings-3-line"), Theme::brand, QStringLiteral("系统设置"),
-                    QStringLiteral("默认番茄时长、完成后音效与震动。"));
-    m_durationRow = new ValueRow(QStringLiteral("默认番茄时长"), card);
+    QVBoxLayout* column = cardHeading(card, QStringLiteral("settings-3-line"), Theme::brand, tr("系统设置"),
+                                      tr("默认番茄时长、完成后音效与震动。"));
+    m_durationRow = new ValueRow(tr("默认番茄时长"), card);
     m_durationRow->setObjectName(QStringLiteral("durationRow"));
     connect(m_durationRow, &QAbstractButton::clicked, this, &SettingsPage::openDurationDialog);
     column->addWidget(m_durationRow);
@@ -127,27 +126,27 @@ CardButton* SettingsPage::linkCard(const LinkCardText& t, const QColor& color, c
 }
 
 QWidget* SettingsPage::todayCard() {
-    m_todayCard = linkCard(
-        {QStringLiteral("todayCard"), QStringLiteral("checkbox-multiple-line"), QStringLiteral("今日回顾"),
-         QStringLiteral("查看今日专注记录与中断日志。"), QStringLiteral("查看今日详情 →")},
-        Theme::success, QStringLiteral("today-review"), [this](CardButton* card, QVBoxLayout* column) {
-            m_completed = label(QString(), card, 40, QFont::Black, Theme::success);
-            m_completed->setObjectName(QStringLiteral("todayCompleted"));
-            m_completed->setWordWrap(false);
-            column->addWidget(m_completed);
-            m_todayLine = label(QString(), card, 14, QFont::Medium);
-            m_todayLine->setObjectName(QStringLiteral("todayLine"));
-            column->addWidget(m_todayLine);
-        });
+    m_todayCard = linkCard({QStringLiteral("todayCard"), QStringLiteral("checkbox-multiple-line"),
+                            tr("今日回顾"), tr("查看今日专注记录与中断日志。"), tr("查看今日详情 →")},
+                           Theme::success, QStringLiteral("today-review"),
+                           [this](CardButton* card, QVBoxLayout* column) {
+                               m_completed = label(QString(), card, 40, QFont::Black, Theme::success);
+                               m_completed->setObjectName(QStringLiteral("todayCompleted"));
+                               m_completed->setWordWrap(false);
+                               column->addWidget(m_completed);
+                               m_todayLine = label(QString(), card, 14, QFont::Medium);
+                               m_todayLine->setObjectName(QStringLiteral("todayLine"));
+                               column->addWidget(m_todayLine);
+                           });
     return m_todayCard;
 }
 
 QWidget* SettingsPage::dataCard() {
-    return linkCard(
-        {QStringLiteral("dataCard"), QStringLiteral("bar-chart-box-line"), QStringLiteral("数据中心"),
-         QStringLiteral("统计番茄专注数据与趋势。"), QStringLiteral("进入数据中心 →")},
-        Theme::brand, QStringLiteral("data-center"),
-        [](CardButton* card, QVBoxLayout* column) { column->addWidget(new BarDecoration(card)); });
+    return linkCard({QStringLiteral("dataCard"), QStringLiteral("bar-chart-box-line"), tr("数据中心"),
+                     tr("统计番茄专注数据与趋势。"), tr("进入数据中心 →")},
+                    Theme::brand, QStringLiteral("data-center"), [](CardButton* card, QVBoxLayout* column) {
+                        column->addWidget(new BarDecoration(card));
+                    });
 }
 
 QWidget* SettingsPage::aboutCard() {
@@ -159,18 +158,17 @@ QWidget* SettingsPage::aboutCard() {
     row->addWidget(makeBadge(QStringLiteral("heart-3-line"), Theme::brand, card), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(8);
-    column->addWidget(label(QStringLiteral("关于、升级"), card, 19, QFont::Bold));
-    column->addWidget(label(QStringLiteral("版本号、升级版本、使用手册、捐助我和开发者信息。"), card, 13,
-                            QFont::Normal, Theme::mutedText));
+    column->addWidget(label(tr("关于、升级"), card, 19, QFont::Bold));
+    column->addWidget(label(tr("版本号、升级版本、使用手册、捐助我和开发者信息。"), card, 13, QFont::Normal,
+                            Theme::mutedText));
     QLabel* version =
-        label(QStringLiteral("v") + QString::fromLatin1(AppConfig::version) + QStringLiteral(" 当前版本"),
-              card, 15, QFont::DemiBold);
+        label(tr("v%1 当前版本").arg(QString::fromLatin1(AppConfig::version)), card, 15, QFont::DemiBold);
     version->setObjectName(QStringLiteral("versionLine"));
     column->addWidget(version);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    m_check = new PillButton(QStringLiteral("检查最新版本"), PillButton::Kind::Secondary, card);
+    m_check = new PillButton(tr("检查最新版本"), PillButton::Kind::Secondary, card);
     m_check->setObjectName(QStringLiteral("checkUpdates"));
     connect(m_check, &QPushButton::clicked, this,
             [this] { m_updates.checkForUpdates(QStringLiteral("manual")); });
@@ -195,9 +193,8 @@ QWidget* SettingsPage::aboutCard() {
 
 void SettingsPage::refresh() {
     const SettingsController& c = *m_controller;
-    m_durationRow->setValue(QString::number(c.durationMinutes()) + QStringLiteral(" 分钟"));
-    const QString sound =
-        QStringLiteral("音效 ") + (c.soundEnabled() ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    m_durationRow->setValue(tr("%n 分钟", nullptr, c.durationMinutes()));
+    const QString sound = c.soundEnabled() ? tr("音效 ON") : tr("音效 OFF");
     m_sound->setText(sound);
     m_sound->setAccessibleName(sound);
     m_sound->setChecked(c.soundEnabled());
@@ -207,10 +204,9 @@ void SettingsPage::refresh() {
     m_sound->setEnabled(!c.soundSaving());
     m_sound->updateGeometry();
     m_completed->setText(QString::number(c.completedCount()));
-    m_todayLine->setText(QStringLiteral("今日完成番茄 · %1 次打断").arg(c.interruptionCount()));
-    m_todayCard->setAccessibleDescription(QStringLiteral("%1 个番茄，今日完成番茄 · %2 次打断")
-                                              .arg(c.completedCount())
-                                              .arg(c.interruptionCount()));
+    m_todayLine->setText(tr("今日完成番茄 · %n 次打断", nullptr, c.interruptionCount()));
+    m_todayCard->setAccessibleDescription(
+        tr("%1 个番茄，今日完成番茄 · %n 次打断", nullptr, c.interruptionCount()).arg(c.completedCount()));
 }
 
 void SettingsPage::refreshAbout() {
