@@ -1,4 +1,5 @@
 // rororoz-ctl: the timer of a running Rororoz for scripts, panels and key bindings, over the session bus.
+#include "core/UiLanguage.h"
 #include "ctl/CtlBus.h"
 #include "ctl/CtlCore.h"
 
@@ -7,6 +8,9 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The status line and the help's examples in the desktop's language; JSON keys, phases and numbers
+    // stay as they are in every language.
+    rz::setUpUiLanguage();
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     auto parsed = rz::ctl::parseCommandLine(args);

@@ -5,6 +5,7 @@
 
 #include "core/AppPaths.h"
 #include "core/Clock.h"
+#include "core/UiLanguage.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -22,6 +23,8 @@ int fail(const QString& message, int status = 1) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The desktop's language, as the application speaks it.
+    rz::setUpUiLanguage();
     QCoreApplication::setApplicationName(QStringLiteral("rororoz-export"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(rz::AppConfig::version));
 

@@ -3,6 +3,7 @@
 #include "core/Instant.h"
 #include "core/TimerBusNames.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
@@ -26,6 +27,11 @@ template <class T> T number(const QVariantMap& map, const char* key, T fallback)
 QString text(const QVariantMap& map, const char* key) {
     const QVariant v = map.value(QLatin1String(key));
     return v.typeId() == QMetaType::QString ? v.toString() : QString();
+}
+
+// The status line of a running session: "专注中 12:34".
+QString runningText(qint64 remainingSeconds) {
+    return QCoreApplication::translate("rz::ctl", "专注中 %1").arg(minutesSecondsText(remainingSeconds));
 }
 
 struct ActionName {
@@ -158,13 +164,18 @@ std::variant<Command, QString> parseCommandLine(const QStringList& args) {
 }
 
 QString helpText() {
-    return QStringLiteral(
+    // The examples' texts follow the interface's language, as the status line does.
+    //: An example interruption reason in rororoz-ctl's help.
+    const QString reason = QCoreApplication::translate("rz::ctl", "电话");
+    //: An example stray thought in rororoz-ctl's help.
+    const QString thought = QCoreApplication::translate("rz::ctl", "回邮件");
+    const QString usage = QStringLiteral(
         "Usage: rororoz-ctl [COMMAND] [OPTIONS]\n"
         "Controls the running Rororoz over the session bus (com.zazazuv.app).\n"
         "\n"
         "Commands:\n"
         "  status                    the timer in one line (the default command)\n"
-        "                              rororoz-ctl status            -> 专注中 12:34\n"
+        "                              rororoz-ctl status            -> %1\n"
         "    --json                  one JSON object: phase, remaining_seconds, overtime_seconds,\n"
         "                            end_time, today_completed, pet_name, pet_level, text, tooltip, class\n"
         "                              rororoz-ctl status --json\n"
@@ -183,9 +194,9 @@ QString helpText() {
         "  finish-early              finish the running session early\n"
         "                              rororoz-ctl finish-early\n"
         "  interrupt KIND REASON     log an interruption (KIND: internal or external); ends the session\n"
-        "                              rororoz-ctl interrupt external '电话'\n"
+        "                              rororoz-ctl interrupt external '%2'\n"
         "  thought TEXT              write a stray thought while a session runs\n"
-        "                              rororoz-ctl thought '回邮件'\n"
+        "                              rororoz-ctl thought '%3'\n"
         "  show                      show the main window\n"
         "                              rororoz-ctl show\n"
         "  mini                      show the mini window\n"
@@ -194,6 +205,7 @@ QString helpText() {
         "start, show and mini start Rororoz when it is not running; the others do not.\n"
         "Exit status: 0 done, 1 refused (the reason on standard error), 2 usage error,\n"
         "3 Rororoz is not running.\n");
+    return usage.arg(runningText(754), reason, thought);
 }
 
 QString methodFor(Action action) {
@@ -241,25 +253,26 @@ View viewOf(const Status& s, qint64 nowMs) {
     View v;
     if (!s.running) {
         v.phase = QStringLiteral("stopped");
-        v.text = QStringLiteral("未运行");
-        v.tooltip = QStringLiteral("Rororoz 未运行");
+        v.text = QCoreApplication::translate("rz::ctl", "未运行");
+        v.tooltip = QCoreApplication::translate("rz::ctl", "Rororoz 未运行");
         return v;
     }
     const bool session = s.phase != QLatin1String("idle") && s.sessionId != 0;
     if (!session) {
         v.phase = QStringLiteral("idle");
-        v.text = QStringLiteral("就绪");
+        v.text = QCoreApplication::translate("rz::ctl", "就绪");
     } else if (nowMs < s.endTime) {
         const qint64 left = s.endTime - nowMs;
         v.phase = QStringLiteral("running");
         v.remainingSeconds = left / 1000 + (left % 1000 != 0 ? 1 : 0);
-        v.text = QStringLiteral("专注中 ") + minutesSecondsText(v.remainingSeconds);
+        v.text = runningText(v.remainingSeconds);
     } else {
         v.phase = QStringLiteral("overdue");
         v.overtimeSeconds = (nowMs - s.endTime) / 1000;
-        v.text = QStringLiteral("已超时 ") + minutesSecondsText(v.overtimeSeconds);
+        v.text =
+            QCoreApplication::translate("rz::ctl", "已超时 %1").arg(minutesSecondsText(v.overtimeSeconds));
     }
-    v.tooltip = QStringLiteral("今日完成 %1 个番茄").arg(s.todayCompleted);
+    v.tooltip = QCoreApplication::translate("rz::ctl", "今日完成 %n 个番茄", nullptr, int(s.todayCompleted));
     if (!s.petName.isEmpty())
         v.tooltip += QStringLiteral(" · %1 Lv.%2").arg(s.petName).arg(s.petLevel);
     return v;

@@ -69,7 +69,9 @@ struct View {
     QString phase; // "idle", "running", "overdue", or "stopped" when no program runs
     qint64 remainingSeconds = 0;
     qint64 overtimeSeconds = 0;
-    QString text;    // "专注中 12:34", "已超时 03:10", "就绪", "未运行"
+    // For people, in the interface's language ("专注中 12:34", "已超时 03:10", "就绪", "未运行"); scripts
+    // read the phase and the numbers.
+    QString text;
     QString tooltip; // the day's count and the pet
 };
 View viewOf(const Status& status, qint64 nowMs);

@@ -46,14 +46,13 @@ void DesktopNotifier::notify() {
         return;
     }
     const QString identifier = QString::fromLatin1(AppConfig::identifier);
-    const QString open = QString::fromUtf8(openMainAction);
+    const QString open = tr(openMainAction);
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     // Urgency 2 (critical): the notification stays until the user answers it.
     const QVariantMap hints{{QStringLiteral("desktop-entry"), identifier},
                             {QStringLiteral("urgency"), QVariant::fromValue<uchar>(2)}};
-    call << QString::fromLatin1(AppConfig::productName) << uint(0) << identifier << QString::fromUtf8(summary)
-         << QString::fromUtf8(body) << QStringList{defaultAction, open, openMainKey, open} << hints
-         << int(-1);
+    call << QString::fromLatin1(AppConfig::productName) << uint(0) << identifier << tr(summary) << tr(body)
+         << QStringList{defaultAction, open, openMainKey, open} << hints << int(-1);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();

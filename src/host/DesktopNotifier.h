@@ -17,9 +17,11 @@ class Shell;
 class DesktopNotifier final : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char* summary = "番茄时钟";
-    static constexpr const char* body = "时间到了，点击任务完成结束本次专注";
-    static constexpr const char* openMainAction = "打开主页";
+    // The source texts; the notification shows them translated.
+    static constexpr const char* summary = QT_TRANSLATE_NOOP("rz::DesktopNotifier", "番茄时钟");
+    static constexpr const char* body =
+        QT_TRANSLATE_NOOP("rz::DesktopNotifier", "时间到了，点击任务完成结束本次专注");
+    static constexpr const char* openMainAction = QT_TRANSLATE_NOOP("rz::DesktopNotifier", "打开主页");
 
     DesktopNotifier(Shell& shell, QDBusConnection bus, QObject* parent = nullptr);
 

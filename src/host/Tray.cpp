@@ -16,9 +16,9 @@ namespace rz {
 
 const std::vector<Tray::Item>& Tray::menuItems() {
     static const std::vector<Item> items = {
-        {QStringLiteral("open_main"), QStringLiteral("打开主页")},
-        {QStringLiteral("open_mini"), QStringLiteral("打开小窗")},
-        {QStringLiteral("quit"), QStringLiteral("退出")},
+        {QStringLiteral("open_main"), QT_TRANSLATE_NOOP("rz::Tray", "打开主页")},
+        {QStringLiteral("open_mini"), QT_TRANSLATE_NOOP("rz::Tray", "打开小窗")},
+        {QStringLiteral("quit"), QT_TRANSLATE_NOOP("rz::Tray", "退出")},
     };
     return items;
 }
@@ -36,7 +36,7 @@ void Tray::setup(bool withIcon) {
     m_menu->setObjectName(QStringLiteral("trayMenu"));
     for (const Item& item : menuItems()) {
         // Plain text without '&', so no item gets a keyboard accelerator.
-        QAction* action = m_menu->addAction(item.text);
+        QAction* action = m_menu->addAction(tr(item.text));
         action->setObjectName(item.id);
         action->setData(item.id);
         connect(action, &QAction::triggered, this, [this, id = item.id] { handle(id); });

@@ -21,7 +21,7 @@ class Tray final : public QObject {
 public:
     struct Item {
         QString id;
-        QString text;
+        const char* text; // the source text, shown translated
     };
     // "open_main", "open_mini", "quit", in this order.
     static const std::vector<Item>& menuItems();

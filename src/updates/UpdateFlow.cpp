@@ -51,7 +51,7 @@ void UpdateFlow::checkForUpdates(const QString& reason) {
     if (!canUpdate()) {
         UpdateState outcome = outcomeState(UpdateStatus::Unsupported, checkTime);
         outcome.errorMessage =
-            QString::fromUtf8(m_packageManaged ? UpdateTexts::packageManaged : UpdateTexts::unsupported);
+            updateText(m_packageManaged ? UpdateTexts::packageManaged : UpdateTexts::unsupported);
         finishCheck(reason, std::nullopt, outcome);
         return;
     }
@@ -64,7 +64,7 @@ void UpdateFlow::checkForUpdates(const QString& reason) {
                 qCWarning(lcUpdates).noquote() << "Failed to check for updates." << error->message;
                 // The updater's text is diagnostic; the user sees the fixed one.
                 UpdateState outcome = outcomeState(UpdateStatus::Error, checkTime);
-                outcome.errorMessage = QString::fromUtf8(UpdateTexts::checkFailed);
+                outcome.errorMessage = updateText(UpdateTexts::checkFailed);
                 self->finishCheck(reason, std::nullopt, outcome);
             } else if (found) {
                 UpdateState outcome = outcomeState(UpdateStatus::Available, checkTime);

@@ -2,6 +2,8 @@
 
 #include "core/AppPaths.h"
 
+#include <QCoreApplication>
+
 #ifndef ROROROZ_PACKAGE_MANAGED
 #define ROROROZ_PACKAGE_MANAGED 0
 #endif
@@ -9,14 +11,22 @@
 namespace rz {
 
 namespace UpdateTexts {
-const char* const checkFailed = "检查更新失败，请稍后重试。";
-const char* const installFailed = "安装更新失败，请稍后重试。";
-const char* const manualRestart = "更新已下载完成，请手动重启应用完成安装。";
-const char* const replaceFailed = "安装包已下载完成，但未能覆盖当前应用目录。请关闭应用后重新打开再试；"
-                                  "如果系统弹出管理员授权，请点击允许。";
-const char* const unsupported = "当前环境不支持自动升级，请使用桌面版应用。";
-const char* const packageManaged = "此版本由系统软件包管理，请通过软件包管理器更新。";
+const char* const checkFailed = QT_TRANSLATE_NOOP("rz::UpdateTexts", "检查更新失败，请稍后重试。");
+const char* const installFailed = QT_TRANSLATE_NOOP("rz::UpdateTexts", "安装更新失败，请稍后重试。");
+const char* const manualRestart =
+    QT_TRANSLATE_NOOP("rz::UpdateTexts", "更新已下载完成，请手动重启应用完成安装。");
+const char* const replaceFailed = QT_TRANSLATE_NOOP(
+    "rz::UpdateTexts", "安装包已下载完成，但未能覆盖当前应用目录。请关闭应用后重新打开再试；"
+                       "如果系统弹出管理员授权，请点击允许。");
+const char* const unsupported =
+    QT_TRANSLATE_NOOP("rz::UpdateTexts", "当前环境不支持自动升级，请使用桌面版应用。");
+const char* const packageManaged =
+    QT_TRANSLATE_NOOP("rz::UpdateTexts", "此版本由系统软件包管理，请通过软件包管理器更新。");
 } // namespace UpdateTexts
+
+QString updateText(const char* text) {
+    return QCoreApplication::translate("rz::UpdateTexts", text);
+}
 
 bool buildIsPackageManaged() {
     return ROROROZ_PACKAGE_MANAGED != 0;
@@ -48,16 +58,17 @@ UpdateState initialUpdateState() {
     return state;
 }
 
-ManualRestartRequiredError::ManualRestartRequiredError() : std::runtime_error(UpdateTexts::manualRestart) {}
+ManualRestartRequiredError::ManualRestartRequiredError()
+    : std::runtime_error(updateText(UpdateTexts::manualRestart).toStdString()) {}
 
 ManualRestartRequiredError::ManualRestartRequiredError(const QString& message)
-    : std::runtime_error(message.isEmpty() ? std::string(UpdateTexts::manualRestart)
+    : std::runtime_error(message.isEmpty() ? updateText(UpdateTexts::manualRestart).toStdString()
                                            : message.toStdString()) {}
 
 QString classifyInstallFailure(const InstallFailure& failure, std::optional<qint64> downloadedBytes,
                                std::optional<qint64> contentLength) {
     if (failure.kind == InstallFailure::Kind::ManualRestart)
-        return failure.message.isEmpty() ? QString::fromUtf8(UpdateTexts::manualRestart) : failure.message;
+        return failure.message.isEmpty() ? updateText(UpdateTexts::manualRestart) : failure.message;
     const QString message = failure.kind == InstallFailure::Kind::Own ? failure.message.trimmed() : QString();
     const qint64 length = contentLength.value_or(0);
     const bool fullyDownloaded = length > 0 && downloadedBytes.value_or(0) >= length;
@@ -66,8 +77,8 @@ QString classifyInstallFailure(const InstallFailure& failure, std::optional<qint
     if (hint.contains(QStringLiteral("Failed to move the new app into place"), Qt::CaseInsensitive) ||
         hint.contains(QStringLiteral("permission denied"), Qt::CaseInsensitive) ||
         (fullyDownloaded && message.isEmpty() && !failure.packageRejected))
-        return QString::fromUtf8(UpdateTexts::replaceFailed);
-    return message.isEmpty() ? QString::fromUtf8(UpdateTexts::installFailed) : message;
+        return updateText(UpdateTexts::replaceFailed);
+    return message.isEmpty() ? updateText(UpdateTexts::installFailed) : message;
 }
 
 std::optional<QString> updateProgressText(std::optional<qint64> downloadedBytes,
@@ -80,7 +91,7 @@ std::optional<QString> updateProgressText(std::optional<qint64> downloadedBytes,
     qint64 percent = d >= l ? 100 : (200 * d + l) / (2 * l);
     if (percent > 100)
         percent = 100;
-    return QStringLiteral("下载进度 ") + QString::number(percent) + QLatin1Char('%');
+    return QCoreApplication::translate("rz::UpdateTexts", "下载进度 %1%").arg(percent);
 }
 
 } // namespace rz

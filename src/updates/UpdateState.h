@@ -28,6 +28,7 @@ struct UpdateState {
 // The state before any check: "idle" with the running version.
 UpdateState initialUpdateState();
 
+// The user's texts of the update flow: the Chinese source texts, shown through updateText.
 namespace UpdateTexts {
 extern const char* const checkFailed;
 extern const char* const installFailed;
@@ -37,6 +38,9 @@ extern const char* const unsupported;
 // The "unsupported" text of a copy a system package manager installed and updates.
 extern const char* const packageManaged;
 } // namespace UpdateTexts
+
+// One of UpdateTexts in the interface's language.
+QString updateText(const char* text);
 
 // Whether this build was made for a system package (the build option ROROROZ_PACKAGE_MANAGED, which
 // the Debian package's build sets); never guessed from where the program runs.

@@ -1,7 +1,11 @@
 #include "ctl/CtlCore.h"
+#include "core/UiLanguage.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 using namespace rz::ctl;
@@ -18,6 +22,22 @@ Status running(qint64 start, qint64 end, uint completed = 2, QString pet = QStri
                                  {"PetName", pet},
                                  {"PetLevel", level}});
 }
+
+// The built English translation, installed while the scope lasts.
+struct EnglishScope {
+    EnglishScope() {
+        loaded = translator.load(QStringLiteral("rororoz_en"),
+                                 QStringLiteral(ROROROZ_BINARY_DIR "/assets/i18n")) &&
+                 QCoreApplication::installTranslator(&translator);
+        rz::setUiLanguage(rz::UiLanguage::English);
+    }
+    ~EnglishScope() {
+        QCoreApplication::removeTranslator(&translator);
+        rz::setUiLanguage(rz::UiLanguage::Chinese);
+    }
+    QTranslator translator;
+    bool loaded = false;
+};
 
 } // namespace
 
@@ -135,4 +155,49 @@ TEST(CtlFormat, TemplatesAndTheirErrors) {
     EXPECT_EQ(renderTemplate(std::get<Template>(parseTemplate("")), Status{}, 0), "");
     for (const char* bad : {"{", "{text", "}", "a}b", "{unknown}", "{}", "{ text}"})
         EXPECT_TRUE(std::holds_alternative<QString>(parseTemplate(QString::fromUtf8(bad)))) << bad;
+}
+
+// The help's examples read as the status line does, in either language.
+TEST(CtlHelp, ExamplesInTheInterfacesLanguage) {
+    const QString chinese = helpText();
+    EXPECT_TRUE(chinese.contains("rororoz-ctl status            -> 专注中 12:34\n")) << chinese.toStdString();
+    EXPECT_TRUE(chinese.contains("rororoz-ctl interrupt external '电话'\n"));
+    EXPECT_TRUE(chinese.contains("rororoz-ctl thought '回邮件'\n"));
+    EnglishScope english;
+    ASSERT_TRUE(english.loaded);
+    const QString help = helpText();
+    EXPECT_TRUE(help.contains("rororoz-ctl status            -> Focusing 12:34\n")) << help.toStdString();
+    EXPECT_TRUE(help.contains("rororoz-ctl interrupt external 'phone call'\n"));
+    EXPECT_FALSE(help.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))))
+        << "no Chinese left";
+}
+
+// In English the texts for people change; what scripts read (keys, phase, class, numbers, the pet's
+// name as the bus gives it) stays the same.
+TEST(CtlStatus, EnglishChangesOnlyTheTextsForPeople) {
+    EnglishScope english;
+    ASSERT_TRUE(english.loaded);
+    const Status s = running(0, 1500000, 1);
+    EXPECT_EQ(statusLine(s, 1500000 - 754000), "Focusing 12:34");
+    EXPECT_EQ(statusLine(s, 1500000 + 190999), "Overtime 03:10");
+    EXPECT_EQ(statusLine(statusFromProperties({{"Phase", "idle"}}), 5), "Ready");
+    EXPECT_EQ(statusLine(Status{}, 5), "Not running");
+    EXPECT_EQ(viewOf(Status{}, 5).tooltip, "Rororoz is not running");
+    EXPECT_EQ(viewOf(s, 0).tooltip, "1 pomodoro today · 小火鸡 Lv.3");
+    EXPECT_EQ(viewOf(running(0, 1500000, 0, QString()), 0).tooltip, "0 pomodoros today");
+
+    const QJsonObject json =
+        QJsonDocument::fromJson(statusJson(running(0, 1500000, 2), 1500000 + 190999)).object();
+    EXPECT_EQ(json.keys(), (QStringList{"class", "end_time", "overtime_seconds", "pet_level", "pet_name",
+                                        "phase", "remaining_seconds", "text", "today_completed", "tooltip"}));
+    EXPECT_EQ(json.value("phase").toString(), "overdue");
+    EXPECT_EQ(json.value("class").toString(), "overdue");
+    EXPECT_EQ(json.value("overtime_seconds").toInteger(), 190);
+    EXPECT_EQ(json.value("today_completed").toInteger(), 2);
+    EXPECT_EQ(json.value("pet_name").toString(), "小火鸡");
+    EXPECT_EQ(json.value("text").toString(), "Overtime 03:10");
+    EXPECT_EQ(json.value("tooltip").toString(), "2 pomodoros today · 小火鸡 Lv.3");
+    EXPECT_EQ(
+        renderTemplate(std::get<Template>(parseTemplate("{phase}|{remaining}|{text}")), s, 1500000 - 754000),
+        "running|12:34|Focusing 12:34");
 }

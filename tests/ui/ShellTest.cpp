@@ -7,6 +7,11 @@
 
 #include "support/FakeUpdater.h"
 
+#include "core/UiLanguage.h"
+
+#include <QScopeGuard>
+#include <QTranslator>
+
 namespace rz::test {
 namespace {
 
@@ -119,6 +124,33 @@ TEST_F(ShellTest, StartupUpdateCheckRunsOnceInsideTheHost) {
     sync();
     EXPECT_EQ(updater.checks, 1);
     EXPECT_EQ(window->updateFlow().state().status, UpdateStatus::UpToDate);
+}
+
+// The rail and the back buttons speak English with the English translation, titles read from the table.
+TEST_F(ShellTest, RailAndBackLabelsInEnglish) {
+    QTranslator translator;
+    ASSERT_TRUE(
+        translator.load(QStringLiteral("rororoz_en"), QStringLiteral(ROROROZ_BINARY_DIR "/assets/i18n")));
+    QCoreApplication::installTranslator(&translator);
+    setUiLanguage(UiLanguage::English);
+    const auto restore = qScopeGuard([&] {
+        QCoreApplication::removeTranslator(&translator);
+        setUiLanguage(UiLanguage::Chinese);
+    });
+    openWindow();
+    for (const auto& [id, title] : {std::pair{"timer", "Pomodoro Timer"}, std::pair{"petdex", "Pet Index"},
+                                    std::pair{"habitat", "Garden"}, std::pair{"settings", "Settings"}}) {
+        auto* item = find<QWidget>(QStringLiteral("rail-") + QLatin1String(id));
+        EXPECT_EQ(item->toolTip(), QLatin1String(title)) << id;
+        EXPECT_EQ(item->accessibleName(), QLatin1String(title)) << id;
+    }
+    EXPECT_EQ(find<QWidget>("navRail")->accessibleName(), QStringLiteral("Navigation"));
+    for (const auto& [page, label] :
+         {std::pair{"data-center", "Settings"}, std::pair{"all-records", "Data Center"},
+          std::pair{"today-review", "Settings"}}) {
+        window->showPage(QLatin1String(page));
+        EXPECT_EQ(backLabel(), QLatin1String(label)) << page;
+    }
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "updates/UpdateFlow.h"
 #include "core/Clock.h"
 #include "core/Instant.h"
+#include "core/UiLanguage.h"
 
 #include "support/FakeUpdater.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 using namespace rz;
@@ -335,6 +339,38 @@ TEST(UpdateProgressText, RoundsHalfUpAndCaps) {
         else
             EXPECT_FALSE(text) << c.d.value_or(-1) << "/" << c.l.value_or(-1);
     }
+}
+
+// With the English translation the flow's texts for the user are English where they are made; the
+// status words stay as they are.
+TEST_F(UpdateFlowTest, TextsForTheUserInEnglish) {
+    QTranslator translator;
+    ASSERT_TRUE(
+        translator.load(QStringLiteral("rororoz_en"), QStringLiteral(ROROROZ_BINARY_DIR "/assets/i18n")));
+    QCoreApplication::installTranslator(&translator);
+    setUiLanguage(UiLanguage::English);
+    const auto restore = qScopeGuard([&] {
+        QCoreApplication::removeTranslator(&translator);
+        setUiLanguage(UiLanguage::Chinese);
+    });
+    flow.checkForUpdates(QStringLiteral("manual"));
+    updater.answer(std::nullopt, UpdateError{UpdateError::Kind::Network, QStringLiteral("offline")});
+    EXPECT_EQ(updateStatusText(flow.state().status), "error");
+    EXPECT_EQ(flow.state().errorMessage, "Couldn't check for updates. Please try again later.");
+
+    using K = InstallFailure::Kind;
+    EXPECT_EQ(classifyInstallFailure({K::Shell, QString()}, 5, 100),
+              "Couldn't install the update. Please try again later.");
+    EXPECT_TRUE(
+        classifyInstallFailure({K::Shell, QString()}, 100, 100).startsWith("The update is downloaded but"));
+    EXPECT_EQ(ManualRestartRequiredError().message(),
+              "The update is downloaded. Restart the app to finish installing it.");
+    EXPECT_EQ(updateProgressText(397, 400), "Downloaded 99%");
+    UpdateFlow unsupported(nullptr, clock);
+    unsupported.setPackageManaged(true);
+    unsupported.checkForUpdates(QStringLiteral("manual"));
+    EXPECT_EQ(unsupported.state().errorMessage,
+              "This copy is managed by your system's package manager. Please update it there.");
 }
 
 } // namespace

@@ -6,13 +6,14 @@
 #include "ui/common/Theme.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace rz {
 
 LoadStates::LoadStates(QBoxLayout* into, QWidget* parent, std::function<void()> onRetry) {
-    m_loading = PageParts::label(QStringLiteral("加载中..."), parent, 15, QFont::Normal, Theme::mutedText,
-                                 QStringLiteral("loadingText"));
+    m_loading = PageParts::label(QCoreApplication::translate("rz::LoadStates", "加载中..."), parent, 15,
+                                 QFont::Normal, Theme::mutedText, QStringLiteral("loadingText"));
     into->addWidget(m_loading);
 
     m_errorBox = new Card(parent);
@@ -23,7 +24,8 @@ LoadStates::LoadStates(QBoxLayout* into, QWidget* parent, std::function<void()> 
     m_error = PageParts::label(QString(), m_errorBox, 15, QFont::Medium, Theme::alert,
                                QStringLiteral("errorText"), true);
     e->addWidget(m_error, 1);
-    m_retry = new PillButton(QStringLiteral("重试"), PillButton::Kind::Primary, m_errorBox);
+    m_retry = new PillButton(QCoreApplication::translate("rz::LoadStates", "重试"), PillButton::Kind::Primary,
+                             m_errorBox);
     m_retry->setObjectName(QStringLiteral("retryLoad"));
     m_retry->setAutoDefault(true);
     QObject::connect(m_retry, &QPushButton::clicked, parent, [onRetry = std::move(onRetry)] {

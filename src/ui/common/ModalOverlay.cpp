@@ -64,7 +64,8 @@ QLabel* ModalOverlay::addHeader(const QString& title) {
 }
 
 IconButton* ModalOverlay::makeCloseButton(const QString& name) {
-    auto* close = new IconButton(QString(), QStringLiteral("关闭"), QStringLiteral("关闭"), 20, m_panel);
+    auto* close = new IconButton(QString(), QCoreApplication::translate("rz::ModalOverlay", "关闭"),
+                                 QCoreApplication::translate("rz::ModalOverlay", "关闭"), 20, m_panel);
     close->setObjectName(name);
     close->setTextGlyph(QStringLiteral("×"), 24);
     close->setGlyphColor(Theme::mutedText);

@@ -99,7 +99,9 @@ void MainWindow::warmUp(QApplication& app) {
     Theme::apply(app);
     // Loading a face is the costly part of the first text; later sizes of the same face are cheap. The
     // sizes are the page's own (body text, page title), so the work is not repeated for them.
+    // untranslated: measured only, to load the faces (Latin and Chinese) before the first paint
     QFontMetrics(Theme::font(14)).horizontalAdvance(QStringLiteral("专注 25:00"));
+    // untranslated: measured only, as above
     QFontMetrics(Theme::font(28, QFont::Bold)).horizontalAdvance(QStringLiteral("番茄时钟"));
     NavRail::logo(app.devicePixelRatio());
 }
@@ -179,7 +181,7 @@ QString MainWindow::backTarget(const QString& pageId) const {
 PageParts::BackLink MainWindow::backLink(const QString& pageId) {
     const QString target = backTarget(pageId);
     const PageInfo* info = findPage(target);
-    return {info ? QString::fromUtf8(info->backLabel) : QString(), [this, target] { navigate(target); }};
+    return {info ? pageBackLabel(*info) : QString(), [this, target] { navigate(target); }};
 }
 
 void MainWindow::setRingTone(RingTone* tone) {

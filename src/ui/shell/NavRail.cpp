@@ -7,6 +7,7 @@
 #include "ui/common/Theme.h"
 #include "ui/shell/Pages.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -84,7 +85,7 @@ QPixmap NavRail::logo(qreal dpr) {
 
 NavRail::NavRail(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("navRail"));
-    setAccessibleName(QStringLiteral("导航"));
+    setAccessibleName(QCoreApplication::translate("rz::NavRail", "导航"));
     Accessibility::setContainerRole(this, QAccessible::PageTabList);
     setFixedWidth(84);
     auto* layout = new QVBoxLayout(this);
@@ -111,7 +112,7 @@ NavRail::NavRail(QWidget* parent) : QWidget(parent) {
         if (!page.icon)
             continue;
         const QString id = QString::fromLatin1(page.id);
-        const QString label = QString::fromUtf8(page.title);
+        const QString label = pageTitle(page);
         auto* button = new IconButton(QString::fromLatin1(page.icon), label, label, 24, this);
         button->setObjectName(QStringLiteral("rail-") + id);
         button->setBoxSize(48);

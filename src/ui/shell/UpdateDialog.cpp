@@ -6,6 +6,7 @@
 #include "ui/common/Theme.h"
 #include "updates/UpdateFlow.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,7 +24,8 @@ QLabel* paragraph(QWidget* parent, const QString& name, int px, int weight, cons
 
 UpdateDialog::UpdateDialog(QWidget* host, UpdateFlow& flow)
     : ModalOverlay(host, QStringLiteral("updateDialog"), 460, false), m_flow(flow) {
-    auto* badge = DialogParts::pill(QStringLiteral("发现可用升级"), panel(), Theme::brand, Theme::softBrand);
+    auto* badge = DialogParts::pill(QCoreApplication::translate("rz::UpdateDialog", "发现可用升级"), panel(),
+                                    Theme::brand, Theme::softBrand);
     badge->setObjectName(QStringLiteral("updateBadge"));
     body()->addWidget(badge, 0, Qt::AlignLeft);
     m_title = paragraph(panel(), QStringLiteral("updateTitle"), 22, QFont::Bold, Theme::text);
@@ -41,10 +43,10 @@ UpdateDialog::UpdateDialog(QWidget* host, UpdateFlow& flow)
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    m_later = DialogParts::footerButton(this, QStringLiteral("稍后再说"), PillButton::Kind::Secondary,
-                                        QStringLiteral("updateLater"));
-    m_install = DialogParts::footerButton(this, QStringLiteral("立即更新"), PillButton::Kind::Primary,
-                                          QStringLiteral("updateNow"));
+    m_later = DialogParts::footerButton(this, QCoreApplication::translate("rz::UpdateDialog", "稍后再说"),
+                                        PillButton::Kind::Secondary, QStringLiteral("updateLater"));
+    m_install = DialogParts::footerButton(this, QCoreApplication::translate("rz::UpdateDialog", "立即更新"),
+                                          PillButton::Kind::Primary, QStringLiteral("updateNow"));
     connect(m_later, &QPushButton::clicked, &m_flow, &UpdateFlow::closeDialog);
     connect(m_install, &QPushButton::clicked, &m_flow, &UpdateFlow::installUpdate);
     buttons->addStretch(1);
@@ -62,10 +64,10 @@ UpdateDialog::UpdateDialog(QWidget* host, UpdateFlow& flow)
 void UpdateDialog::refresh() {
     const UpdateState& s = m_flow.state();
     const QString version = s.availableVersion.value_or(QString());
-    m_title->setText(QStringLiteral("发现新版本 v") + version);
+    m_title->setText(QCoreApplication::translate("rz::UpdateDialog", "发现新版本 v%1").arg(version));
     setAccessibleName(m_title->text());
-    m_summary->setText(QStringLiteral("当前版本 v") + s.currentVersion +
-                       QStringLiteral("，现在可以升级到 v") + version + QStringLiteral("。"));
+    m_summary->setText(QCoreApplication::translate("rz::UpdateDialog", "当前版本 v%1，现在可以升级到 v%2。")
+                           .arg(s.currentVersion, version));
     m_notes->setText(s.notes.value_or(QString()));
     m_notes->setVisible(s.notes.has_value() && !s.notes->isEmpty());
     const std::optional<QString> progress = m_flow.progressText();
@@ -75,7 +77,8 @@ void UpdateDialog::refresh() {
     m_error->setVisible(s.errorMessage.has_value());
 
     const bool installing = m_flow.isInstallingUpdate();
-    const QString action = installing ? QStringLiteral("正在下载安装...") : QStringLiteral("立即更新");
+    const QString action = installing ? QCoreApplication::translate("rz::UpdateDialog", "正在下载安装...")
+                                      : QCoreApplication::translate("rz::UpdateDialog", "立即更新");
     // The focus leaves a button that is about to be disabled, so it stays inside the dialog.
     const bool hadFocus = m_install->hasFocus() || m_later->hasFocus();
     m_install->setText(action);
