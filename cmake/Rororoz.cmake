@@ -36,9 +36,10 @@ function(rororoz_test name)
   target_link_libraries(${name} PRIVATE ${main} rororoz_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
   # Each program's results, skipped cases with their reasons among them, go to test-results/<name>.xml
-  # (`./x test` lists the skipped cases from there).
+  # (`./x test` lists the skipped cases from there). The programs they start speak Chinese whatever the
+  # desktop's language (the tests that want English load it themselves).
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}"
-    ENVIRONMENT "GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/test-results/${name}.xml;QT_QPA_PLATFORM=offscreen;ROROROZ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    ENVIRONMENT "GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/test-results/${name}.xml;QT_QPA_PLATFORM=offscreen;LANGUAGE=;LC_ALL=C.UTF-8;ROROROZ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
 # rororoz_module(TARGET OUTPUT_NAME SOURCES... LIBS...): a library the program loads at run time

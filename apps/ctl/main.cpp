@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     // The status line and the help's examples in the desktop's language; JSON keys, phases and numbers
     // stay as they are in every language.
-    rz::setUpUiLanguage();
+    rz::setUpUiLanguage(rz::QtTexts::AsTheyAre);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     auto parsed = rz::ctl::parseCommandLine(args);

@@ -24,7 +24,7 @@ int fail(const QString& message, int status = 1) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     // The desktop's language, as the application speaks it.
-    rz::setUpUiLanguage();
+    rz::setUpUiLanguage(rz::QtTexts::AsTheyAre);
     QCoreApplication::setApplicationName(QStringLiteral("rororoz-export"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(rz::AppConfig::version));
 

@@ -52,16 +52,21 @@ void setUiLanguage(UiLanguage language) {
     g_language.store(language, std::memory_order_relaxed);
 }
 
-bool installUiLanguage(UiLanguage language) {
-    setUiLanguage(language);
+bool installUiLanguage(UiLanguage language, QtTexts qtTexts) {
     if (language == UiLanguage::English) {
         const QString folder = assetPath(QStringLiteral("i18n"));
-        if (installTranslator(QStringLiteral("rororoz_en"), folder))
+        if (installTranslator(QStringLiteral("rororoz_en"), folder)) {
+            setUiLanguage(language);
             return true;
+        }
+        // Dates and numbers stay with the texts.
         qCWarning(lcHost, "the English translation was not found in %s; the interface stays in Chinese",
                   qPrintable(folder));
-        return false;
+        language = UiLanguage::Chinese;
     }
+    setUiLanguage(language);
+    if (qtTexts == QtTexts::AsTheyAre)
+        return true;
     const QString qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (installTranslator(QStringLiteral("qtbase_zh_CN"), qtTranslations))
         return true;
@@ -69,13 +74,13 @@ bool installUiLanguage(UiLanguage language) {
     return false;
 }
 
-UiLanguage setUpUiLanguage() {
+UiLanguage setUpUiLanguage(QtTexts qtTexts) {
     // The C/POSIX locale reports itself as the C language: Chinese.
     const QLocale system = QLocale::system();
     const UiLanguage language =
         system.language() == QLocale::C ? UiLanguage::Chinese : chooseUiLanguage(system.uiLanguages());
-    installUiLanguage(language);
-    return language;
+    installUiLanguage(language, qtTexts);
+    return uiLanguage();
 }
 
 QLocale uiLocale() {
@@ -84,6 +89,7 @@ QLocale uiLocale() {
 }
 
 QString weekdayText(int dayOfWeek) {
+    // untranslated: the Chinese forms themselves; English dates come from the English locale
     static const char16_t* const chinese[] = {u"周一", u"周二", u"周三", u"周四", u"周五", u"周六", u"周日"};
     if (dayOfWeek < 1 || dayOfWeek > 7)
         return QStringLiteral("—");
@@ -95,7 +101,7 @@ QString weekdayText(int dayOfWeek) {
 QString monthDayText(const QDate& date) {
     if (uiLanguage() == UiLanguage::English)
         return uiLocale().toString(date, QStringLiteral("MMM d"));
-    return QStringLiteral("%1月%2日").arg(date.month()).arg(date.day());
+    return QStringLiteral("%1月%2日").arg(date.month()).arg(date.day()); // untranslated: the Chinese form
 }
 
 QString monthDayWeekdayText(const QDate& date) {
@@ -107,6 +113,7 @@ QString monthDayWeekdayText(const QDate& date) {
 QString fullDateText(const QDate& date) {
     if (uiLanguage() == UiLanguage::English)
         return monthDayWeekdayText(date) + QStringLiteral(", ") + QString::number(date.year());
+    // untranslated: the Chinese form
     return QStringLiteral("%1年%2月%3日 ").arg(date.year()).arg(date.month()).arg(date.day()) +
            weekdayText(date.dayOfWeek());
 }

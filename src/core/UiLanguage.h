@@ -19,12 +19,18 @@ UiLanguage chooseUiLanguage(const QStringList& uiLanguages);
 UiLanguage uiLanguage();
 void setUiLanguage(UiLanguage language);
 
+// What a program shows besides its own texts: windowed programs show Qt's dialogs and context menus,
+// whose texts Qt translates; command-line programs print only their own.
+enum class QtTexts { Translated, AsTheyAre };
+
 // Sets the language and loads its translations into the application: ours for English (built from
-// translations/ into the assets' i18n folder), Qt's own for the dialogs Qt draws. False when a
-// translation file is missing (logged; its texts stay as they are).
-bool installUiLanguage(UiLanguage language);
-// The language the desktop asks for (the C/POSIX locale gives Chinese), installed as above.
-UiLanguage setUpUiLanguage();
+// translations/ into the assets' i18n folder) and, for windowed programs, Qt's own for the language.
+// False when a translation file is missing (logged): without ours the interface stays Chinese, dates
+// and numbers included; without Qt's, Qt's texts stay as they are.
+bool installUiLanguage(UiLanguage language, QtTexts qtTexts = QtTexts::Translated);
+// The language the desktop asks for (the C/POSIX locale gives Chinese), installed as above; returns
+// the language the interface speaks.
+UiLanguage setUpUiLanguage(QtTexts qtTexts = QtTexts::Translated);
 
 // The interface's dates and numbers (zh_CN or en_US).
 QLocale uiLocale();

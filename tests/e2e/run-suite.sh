@@ -34,6 +34,8 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS AT_SPI_BU
 # unit tests'.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export NO_AT_BRIDGE=0 GTK_A11Y=none
+# The suite reads the Chinese interface whatever the desktop's language; the English scenario asks for English.
+export LANGUAGE= LC_ALL=C.UTF-8
 
 start_x11() {
   local fifo="$work/displayfd"

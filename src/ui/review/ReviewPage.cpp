@@ -1,5 +1,6 @@
 #include "ui/review/ReviewPage.h"
 
+#include "domain/FocusSessions.h"
 #include "ui/common/ModalOverlay.h"
 #include "ui/common/PageParts.h"
 #include "ui/common/PillButton.h"
@@ -147,7 +148,7 @@ void ReviewPage::fillTable(QGridLayout* table, const std::vector<InterruptionRec
     if (rows.empty())
         addRow(0, emptyText, QStringLiteral("--:--"), true);
     for (int i = 0; i < int(rows.size()); ++i)
-        addRow(i, rows[size_t(i)].note, m_controller->timeOf(rows[size_t(i)]), false);
+        addRow(i, shownInterruptionNote(rows[size_t(i)].note), m_controller->timeOf(rows[size_t(i)]), false);
 }
 
 void ReviewPage::refreshTables() {
