@@ -58,10 +58,23 @@ TEST(UiLanguage, DatesAndNumbersFollowTheLanguage) {
     EXPECT_EQ(weekdayText(8), QStringLiteral("—"));
 }
 
-TEST(UiLanguage, BuiltEnglishTranslationLoadsAndTranslates) {
+// The one English file the build makes holds every area's translations.
+TEST(UiLanguage, BuiltEnglishTranslationHoldsEveryArea) {
     QTranslator translator;
     ASSERT_TRUE(
         translator.load(QStringLiteral("rororoz_en"), QStringLiteral(ROROROZ_BINARY_DIR "/assets/i18n")));
+    const struct {
+        const char* context;
+        const char* source;
+        const char* english;
+    } cases[] = {
+        {"rz::TimerPage", "番茄时钟", "Pomodoro Timer"},   // timer
+        {"rz::DataCenterPage", "数据中心", "Data Center"}, // pages
+        {"rz::Pages", "主页", "Home"},                     // shell
+        {"rz::SpeciesCatalog", "小火鸡", "Ember Chick"},   // domain
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(translator.translate(c.context, c.source), QString::fromUtf8(c.english)) << c.context;
 }
 
 } // namespace

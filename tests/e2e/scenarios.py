@@ -380,6 +380,34 @@ def scenario_installed():
     wait_db("SELECT COUNT(*) FROM pets", 3, "the installed program's first start")
 
 
+# --- English -----------------------------------------------------------------------------------------
+
+
+def scenario_english():
+    """A desktop that speaks English gets the English interface: the rail, a page and its controls, and
+    what assistive technology reads, while the stored data stays as it is."""
+    fresh_profile()
+    env = os.environ.copy()
+    env["LANGUAGE"] = "en"
+    app = start_app(env=env)
+    win = app.window()
+    for name in ("Pomodoro Timer", "Pet Index", "Garden", "Settings"):
+        page_tab(app, name)
+    find(win, "push button", "Start Focus")
+    go_to(app, "Settings")
+    switch = find(win, "check box", name_prefix="Sound")
+    assert switch.name == "Sound ON", switch.name
+    act(switch)
+    wait_db("SELECT value FROM user_settings WHERE key = 'sound_enabled'", "0", "sound off stored")
+    wait_for(lambda: switch.name == "Sound OFF", "the switch to read off in English")
+    act(switch)
+    wait_db("SELECT value FROM user_settings WHERE key = 'sound_enabled'", "1", "sound on stored")
+    # The starter eggs keep their stored (Chinese) names; the interface shows them in English.
+    assert scalar("SELECT COUNT(*) FROM pets WHERE name = '小火鸡'") == 1
+    go_to(app, "Pet Index")
+    find(win, name_prefix="Ember Chick")
+
+
 SCENARIOS = {
     "settings": (scenario_settings, ("x11", "wayland")),
     "petdex": (scenario_petdex, ("x11", "wayland")),
@@ -389,4 +417,5 @@ SCENARIOS = {
     "notification": (scenario_notification, ("x11",)),
     "installed": (scenario_installed, ("x11",)),
     "first_session": (scenario_first_session, ("x11", "wayland")),
+    "english": (scenario_english, ("x11", "wayland")),
 }

@@ -65,7 +65,7 @@
     </message>
     <message>
         <source>今日回顾</source>
-        <translation>Today&apos;s Review</translation>
+        <translation>Today&apos;s Recap</translation>
     </message>
     <message>
         <source>数据中心</source>

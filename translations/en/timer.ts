@@ -404,7 +404,7 @@
     </message>
     <message>
         <source>今日回顾</source>
-        <translation>Today&apos;s Review</translation>
+        <translation>Today&apos;s Recap</translation>
     </message>
     <message>
         <source>打开小窗</source>
