@@ -1,6 +1,7 @@
 #include "domain/PetGrowth.h"
 
 #include "core/Instant.h"
+#include "core/UiLanguage.h"
 #include "domain/SpeciesCatalog.h"
 #include "persistence/UserSettings.h"
 
@@ -58,6 +59,16 @@ QString stageForLevel(qint64 level) {
 
 QString stageLabel(const QString& stage) {
     return stage == u"egg" ? QCoreApplication::translate("rz::PetGrowth", "蛋形态") : stage;
+}
+
+QString shownStage(const QString& stage) {
+    if (uiLanguage() != UiLanguage::English)
+        return stage;
+    if (stage == u"egg")
+        return QCoreApplication::translate("rz::PetGrowth", "蛋", "growth stage");
+    if (stage.startsWith(u"stage") && stage.size() > 5)
+        return QCoreApplication::translate("rz::PetGrowth", "第%1阶段", "growth stage").arg(stage.mid(5));
+    return stage;
 }
 
 QString petImagePath(const QString& key, const QString& stage) {

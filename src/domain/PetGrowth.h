@@ -19,6 +19,9 @@ qint64 requiredExpForLevel(qint64 level);
 QString stageForLevel(qint64 level);
 // What the pages show for a stage: the egg has a name of its own, the rest show as stored.
 QString stageLabel(const QString& stage);
+// A stage where a line shows it beside the element: the stored key ("stage1") in Chinese, a word in
+// English ("Stage 1", "Egg").
+QString shownStage(const QString& stage);
 // "/images/<folder>/<stage>.png"; unknown keys and stages fall back to the fire chicken and stage 1.
 QString petImagePath(const QString& key, const QString& stage);
 // "/images/silhouette/<file>" for the ten species of the pet index.

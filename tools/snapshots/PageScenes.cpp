@@ -216,7 +216,8 @@ const SceneRegistration registration{{
          ReviewResult result;
          result.xp = 50;
          result.newEgg = PetRecord{};
-         result.newEgg->name = QStringLiteral("草叶精灵");
+         result.newEgg->name = QStringLiteral("叶草精灵");
+         result.newEgg->key = QStringLiteral("leafSprite");
          (new ReviewRewardDialog(w->currentPageWidget(), result))->open();
          SnapshotEnv::settle(500);
          shoot(env, *w, QStringLiteral("review-reward-egg"));

@@ -50,6 +50,16 @@
         <source>蛋形态</source>
         <translation>Egg</translation>
     </message>
+    <message>
+        <source>蛋</source>
+        <comment>growth stage</comment>
+        <translation>Egg</translation>
+    </message>
+    <message>
+        <source>第%1阶段</source>
+        <comment>growth stage</comment>
+        <translation>Stage %1</translation>
+    </message>
 </context>
 <context>
     <name>rz::SpeciesCatalog</name>

@@ -236,16 +236,6 @@
 <context>
     <name>rz::PetdexController</name>
     <message>
-        <source>蛋</source>
-        <comment>growth stage</comment>
-        <translation>Egg</translation>
-    </message>
-    <message>
-        <source>第%1阶段</source>
-        <comment>growth stage</comment>
-        <translation>Stage %1</translation>
-    </message>
-    <message>
         <source>%1 · %2阶段成长</source>
         <translation>%1 · %2</translation>
     </message>

@@ -17,18 +17,6 @@ struct LoadResult {
     std::optional<PetRecord> display;
 };
 
-// A growth stage as the element line shows it: the stored key ("stage1") in Chinese, a word in
-// English ("Stage 1", "Egg").
-QString stageText(const QString& stage) {
-    if (uiLanguage() != UiLanguage::English)
-        return stage;
-    if (stage == u"egg")
-        return PetdexController::tr("蛋", "growth stage");
-    if (stage.startsWith(u"stage") && stage.size() > 5)
-        return PetdexController::tr("第%1阶段", "growth stage").arg(stage.mid(5));
-    return stage;
-}
-
 bool passes(const PetRecord& p, PetdexController::Filter filter) {
     switch (filter) {
     case PetdexController::Filter::All:
@@ -94,7 +82,7 @@ QString PetdexController::elementLine(const PetRecord& pet) {
     const QString element = shownPetElement(pet.key, pet.element);
     if (!pet.is_unlocked)
         return element;
-    return tr("%1 · %2阶段成长").arg(element, stageText(pet.stage));
+    return tr("%1 · %2阶段成长").arg(element, shownStage(pet.stage));
 }
 
 PetdexController::Detail PetdexController::detailOf(const PetRecord& pet, std::optional<qint64> displayId) {

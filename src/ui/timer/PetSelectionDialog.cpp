@@ -71,7 +71,7 @@ protected:
         p.setPen(Theme::mutedText);
         p.setFont(Theme::font(12));
         p.drawText(QRectF(6, 102, width() - 12, 20), Qt::AlignCenter,
-                   m_element + QStringLiteral(" · ") + m_pet.stage);
+                   m_element + QStringLiteral(" · ") + shownStage(m_pet.stage));
         p.drawText(QRectF(6, 124, width() - 12, 20), Qt::AlignCenter,
                    QStringLiteral("Lv.%1 · XP %2/%3")
                        .arg(m_pet.level)
