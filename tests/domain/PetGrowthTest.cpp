@@ -77,8 +77,9 @@ TEST(SpeciesCatalog, EverySpeciesIsCompleteForWhatItIs) {
         EXPECT_EQ(findSpecies(s.keyText()), &s);
         EXPECT_FALSE(s.nameText().isEmpty() || s.elementText().isEmpty() || s.descriptionText().isEmpty())
             << i;
-        if (s.obtainable)
+        if (s.obtainable) {
             EXPECT_TRUE(s.pictureFolder != nullptr && s.habitat.has_value()) << i;
+        }
         obtainableFirst = obtainableFirst && (i == 0 || s.obtainable <= catalog[i - 1].obtainable);
     }
     EXPECT_EQ(keys.size(), 10);
