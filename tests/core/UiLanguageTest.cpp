@@ -1,4 +1,5 @@
 #include "core/UiLanguage.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
@@ -60,9 +61,9 @@ TEST(UiLanguage, DatesAndNumbersFollowTheLanguage) {
 
 // The one English file the build makes holds every area's translations.
 TEST(UiLanguage, BuiltEnglishTranslationHoldsEveryArea) {
-    QTranslator translator;
-    ASSERT_TRUE(
-        translator.load(QStringLiteral("rororoz_en"), QStringLiteral(ROROROZ_BINARY_DIR "/assets/i18n")));
+    const test::EnglishInterface english;
+    ASSERT_TRUE(english.loaded());
+    const QTranslator& translator = english.translator();
     const struct {
         const char* context;
         const char* source;

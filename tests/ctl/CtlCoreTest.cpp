@@ -1,11 +1,11 @@
 #include "ctl/CtlCore.h"
 #include "core/UiLanguage.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QTranslator>
 #include <gtest/gtest.h>
 
 using namespace rz::ctl;
@@ -22,22 +22,6 @@ Status running(qint64 start, qint64 end, uint completed = 2, QString pet = QStri
                                  {"PetName", pet},
                                  {"PetLevel", level}});
 }
-
-// The built English translation, installed while the scope lasts.
-struct EnglishScope {
-    EnglishScope() {
-        loaded = translator.load(QStringLiteral("rororoz_en"),
-                                 QStringLiteral(ROROROZ_BINARY_DIR "/assets/i18n")) &&
-                 QCoreApplication::installTranslator(&translator);
-        rz::setUiLanguage(rz::UiLanguage::English);
-    }
-    ~EnglishScope() {
-        QCoreApplication::removeTranslator(&translator);
-        rz::setUiLanguage(rz::UiLanguage::Chinese);
-    }
-    QTranslator translator;
-    bool loaded = false;
-};
 
 } // namespace
 
@@ -163,8 +147,8 @@ TEST(CtlHelp, ExamplesInTheInterfacesLanguage) {
     EXPECT_TRUE(chinese.contains("rororoz-ctl status            -> 专注中 12:34\n")) << chinese.toStdString();
     EXPECT_TRUE(chinese.contains("rororoz-ctl interrupt external '电话'\n"));
     EXPECT_TRUE(chinese.contains("rororoz-ctl thought '回邮件'\n"));
-    EnglishScope english;
-    ASSERT_TRUE(english.loaded);
+    const rz::test::EnglishInterface english;
+    ASSERT_TRUE(english.loaded());
     const QString help = helpText();
     EXPECT_TRUE(help.contains("rororoz-ctl status            -> Focusing 12:34\n")) << help.toStdString();
     EXPECT_TRUE(help.contains("rororoz-ctl interrupt external 'phone call'\n"));
@@ -175,8 +159,8 @@ TEST(CtlHelp, ExamplesInTheInterfacesLanguage) {
 // In English the texts for people change; what scripts read (keys, phase, class, numbers, the pet's
 // name as the bus gives it) stays the same.
 TEST(CtlStatus, EnglishChangesOnlyTheTextsForPeople) {
-    EnglishScope english;
-    ASSERT_TRUE(english.loaded);
+    const rz::test::EnglishInterface english;
+    ASSERT_TRUE(english.loaded());
     const Status s = running(0, 1500000, 1);
     EXPECT_EQ(statusLine(s, 1500000 - 754000), "Focusing 12:34");
     EXPECT_EQ(statusLine(s, 1500000 + 190999), "Overtime 03:10");

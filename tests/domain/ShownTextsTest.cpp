@@ -1,8 +1,8 @@
 #include "domain/FocusSessions.h"
 #include "domain/SpeciesCatalog.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
-#include <QTranslator>
 #include <gtest/gtest.h>
 
 using namespace rz;
@@ -12,15 +12,10 @@ namespace {
 // The built English translation, installed for the test's length.
 class EnglishShownTexts : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_translator.load(QStringLiteral("rororoz_en"),
-                                      QStringLiteral(ROROROZ_BINARY_DIR "/assets/i18n")));
-        ASSERT_TRUE(QCoreApplication::installTranslator(&m_translator));
-    }
-    void TearDown() override { QCoreApplication::removeTranslator(&m_translator); }
+    void SetUp() override { ASSERT_TRUE(m_english.loaded()); }
 
 private:
-    QTranslator m_translator;
+    test::EnglishInterface m_english;
 };
 
 // A stored text is shown in English only while it is still its own species' text.

@@ -137,4 +137,16 @@ QString testDataDir() {
     return QString::fromUtf8(ROROROZ_TEST_DATA_DIR);
 }
 
+EnglishInterface::EnglishInterface() : m_previous(uiLanguage()) {
+    m_loaded =
+        m_translator.load(QStringLiteral("rororoz_en"), binaryDir() + QStringLiteral("/assets/i18n")) &&
+        QCoreApplication::installTranslator(&m_translator);
+    setUiLanguage(UiLanguage::English);
+}
+
+EnglishInterface::~EnglishInterface() {
+    QCoreApplication::removeTranslator(&m_translator);
+    setUiLanguage(m_previous);
+}
+
 } // namespace rz::test

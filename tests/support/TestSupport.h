@@ -5,8 +5,11 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <QTranslator>
 #include <functional>
 #include <optional>
+
+#include "core/UiLanguage.h"
 
 namespace rz::test {
 
@@ -53,5 +56,24 @@ void handToNobody(const QString& folder);
 // The build tree (for assets and the built programs) and the test data folder.
 QString binaryDir();
 QString testDataDir();
+
+// The interface in English while it lasts: the build's English translation installed and the language
+// set; both undone at its end (the tests otherwise run in Chinese). `loaded()`: the translation was
+// found and installed.
+class EnglishInterface {
+public:
+    EnglishInterface();
+    ~EnglishInterface();
+    EnglishInterface(const EnglishInterface&) = delete;
+    EnglishInterface& operator=(const EnglishInterface&) = delete;
+    bool loaded() const { return m_loaded; }
+    // The translation itself, to look texts up directly.
+    const QTranslator& translator() const { return m_translator; }
+
+private:
+    QTranslator m_translator;
+    UiLanguage m_previous;
+    bool m_loaded = false;
+};
 
 } // namespace rz::test

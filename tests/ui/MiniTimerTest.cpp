@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTranslator>
 #include <gtest/gtest.h>
 
 using namespace rz;
@@ -308,10 +307,8 @@ TEST_F(MiniTimerTest, NamedControlsCarryTheirNamesForAssistiveTechnology) {
 
 TEST_F(MiniTimerTest, BothTimerWindowsSpeakEnglishWithTheBuiltTranslation) {
     // Every class that translates its texts is reached under the context the translation file names.
-    QTranslator english;
-    ASSERT_TRUE(
-        english.load(QStringLiteral("rororoz_en"), QStringLiteral(ROROROZ_BINARY_DIR "/assets/i18n")));
-    QCoreApplication::installTranslator(&english);
+    const test::EnglishInterface english;
+    ASSERT_TRUE(english.loaded());
     MainWindow* main = openMain();
     openMini();
     waitStatus(QStringLiteral("Ready"));
@@ -348,7 +345,6 @@ TEST_F(MiniTimerTest, BothTimerWindowsSpeakEnglishWithTheBuiltTranslation) {
     ASSERT_TRUE(test::waitUntil([&] { return child<QLabel>(mini(), "miniFinishNote")->isVisible(); }));
     EXPECT_EQ(child<QLabel>(mini(), "miniFinishNote")->text(),
               QStringLiteral("Under 10 minutes: logged as an interruption, +5 XP."));
-    QCoreApplication::removeTranslator(&english);
 }
 
 TEST_F(MiniTimerTest, EarlyFinishRewardsFromTenMinutesAndIsAnInterruptionBefore) {

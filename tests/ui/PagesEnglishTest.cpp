@@ -4,6 +4,7 @@
 
 #include "core/AppPaths.h"
 #include "core/UiLanguage.h"
+#include "support/TestSupport.h"
 #include "ui/common/Theme.h"
 #include "ui/datacenter/DataCenterController.h"
 #include "ui/petdex/PetdexController.h"
@@ -14,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
-#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace rz::test {
@@ -23,19 +23,10 @@ namespace {
 // English with the built translation for the test's length; Chinese without one afterwards.
 class PagesEnglishTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_translator.load(QStringLiteral("rororoz_en"), assetPath(QStringLiteral("i18n"))));
-        QCoreApplication::installTranslator(&m_translator);
-        setUiLanguage(UiLanguage::English);
-    }
-    void TearDown() override {
-        setUiLanguage(m_previous);
-        QCoreApplication::removeTranslator(&m_translator);
-    }
+    void SetUp() override { ASSERT_TRUE(m_english.loaded()); }
 
 private:
-    QTranslator m_translator;
-    UiLanguage m_previous = uiLanguage();
+    EnglishInterface m_english;
 };
 
 TEST_F(PagesEnglishTest, RecordTextsReadAsEnglishWithTheirPluralForms) {

@@ -9,8 +9,6 @@
 
 #include "core/UiLanguage.h"
 
-#include <QScopeGuard>
-#include <QTranslator>
 
 namespace rz::test {
 namespace {
@@ -128,15 +126,8 @@ TEST_F(ShellTest, StartupUpdateCheckRunsOnceInsideTheHost) {
 
 // The rail and the back buttons speak English with the English translation, titles read from the table.
 TEST_F(ShellTest, RailAndBackLabelsInEnglish) {
-    QTranslator translator;
-    ASSERT_TRUE(
-        translator.load(QStringLiteral("rororoz_en"), QStringLiteral(ROROROZ_BINARY_DIR "/assets/i18n")));
-    QCoreApplication::installTranslator(&translator);
-    setUiLanguage(UiLanguage::English);
-    const auto restore = qScopeGuard([&] {
-        QCoreApplication::removeTranslator(&translator);
-        setUiLanguage(UiLanguage::Chinese);
-    });
+    const test::EnglishInterface english;
+    ASSERT_TRUE(english.loaded());
     openWindow();
     for (const auto& [id, title] : {std::pair{"timer", "Pomodoro Timer"}, std::pair{"petdex", "Pet Index"},
                                     std::pair{"habitat", "Garden"}, std::pair{"settings", "Settings"}}) {

@@ -7,8 +7,6 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
-#include <QScopeGuard>
-#include <QTranslator>
 #include <gtest/gtest.h>
 
 using namespace rz;
@@ -344,15 +342,8 @@ TEST(UpdateProgressText, RoundsHalfUpAndCaps) {
 // With the English translation the flow's texts for the user are English where they are made; the
 // status words stay as they are.
 TEST_F(UpdateFlowTest, TextsForTheUserInEnglish) {
-    QTranslator translator;
-    ASSERT_TRUE(
-        translator.load(QStringLiteral("rororoz_en"), QStringLiteral(ROROROZ_BINARY_DIR "/assets/i18n")));
-    QCoreApplication::installTranslator(&translator);
-    setUiLanguage(UiLanguage::English);
-    const auto restore = qScopeGuard([&] {
-        QCoreApplication::removeTranslator(&translator);
-        setUiLanguage(UiLanguage::Chinese);
-    });
+    const test::EnglishInterface english;
+    ASSERT_TRUE(english.loaded());
     flow.checkForUpdates(QStringLiteral("manual"));
     updater.answer(std::nullopt, UpdateError{UpdateError::Kind::Network, QStringLiteral("offline")});
     EXPECT_EQ(updateStatusText(flow.state().status), "error");
