@@ -58,7 +58,7 @@ QString stageForLevel(qint64 level) {
 }
 
 QString stageLabel(const QString& stage) {
-    return stage == u"egg" ? QCoreApplication::translate("rz::PetGrowth", "蛋形态") : stage;
+    return stage == u"egg" ? QCoreApplication::translate("rz::PetGrowth", "蛋形态") : shownStage(stage);
 }
 
 QString shownStage(const QString& stage) {

@@ -17,7 +17,7 @@ inline constexpr int reviewExperience = 50;
 qint64 requiredExpForLevel(qint64 level);
 // "egg", "stage1", "stage2" or "stage3".
 QString stageForLevel(qint64 level);
-// What the pages show for a stage: the egg has a name of its own, the rest show as stored.
+// What the side panel shows for a stage: the egg has a name of its own, the rest as shownStage does.
 QString stageLabel(const QString& stage);
 // A stage where a line shows it beside the element: the stored key ("stage1") in Chinese, a word in
 // English ("Stage 1", "Egg").
