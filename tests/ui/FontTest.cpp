@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -81,10 +82,24 @@ TEST(InterfaceFont, CutHoldsEveryCharacterOfTheTranslations) {
             const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             for (const QChar c : text)
                 if (c.isPrint() && !c.isSpace())
-                    EXPECT_TRUE(metrics.inFont(c)) << path.toStdString() << ": U+" << std::hex << int(c.unicode());
+                    EXPECT_TRUE(metrics.inFont(c))
+                        << path.toStdString() << ": U+" << std::hex << int(c.unicode());
         }
         EXPECT_FALSE(xml.hasError()) << path.toStdString();
     }
+}
+
+// Qt shares one font engine between a size's Latin and Chinese runs only for a face it counts as Latin;
+// the cut must stay one (its accented letters make fontconfig list it for English), or every size the
+// first page draws digits and Chinese at opens two engines.
+TEST(InterfaceFont, CutCountsAsALatinFace) {
+    ASSERT_EQ(Theme::interfaceFamily(), QStringLiteral("Rororoz UI SC")) << "the cut face is missing";
+    EXPECT_TRUE(QFontDatabase::writingSystems(Theme::interfaceFamily()).contains(QFontDatabase::Latin));
+    QFont cutOnly(Theme::interfaceFamily());
+    cutOnly.setPixelSize(14);
+    cutOnly.setStyleStrategy(QFont::NoFontMerging);
+    for (const QChar c : QStringLiteral("éÉüñçøÅ"))
+        EXPECT_TRUE(QFontMetrics(cutOnly).inFont(c)) << "U+" << std::hex << int(c.unicode());
 }
 
 // A cut that lost a weight or whose file is damaged is not used at all (the full face draws every text).

@@ -8,10 +8,15 @@ it stays small. Any other character (what the user types, names, imported data) 
 face, which the app names right after this one, so it looks the same.
 
 The cut keeps the outlines, metrics and layout features as they are and is named "Rororoz UI SC", so it
-never stands in for the full family. Characters: printable ASCII, common CJK punctuation and full-width
-forms, every other character in the sources under --sources, and every character of the translations
+never stands in for the full family. Characters: printable ASCII, the accented letters of Latin-1
+(U+00C0-U+00FF), common CJK punctuation and full-width forms, every other character in the sources under --sources, and every character of the translations
 under --translations (their .ts files: English punctuation such as ’ … – would otherwise fall back to the
 full face). The fonts are written again only when that set, the full faces or this script change.
+
+The Latin-1 letters make fontconfig count the cut as covering English; without them Qt takes the face for
+one without Latin and opens a second font engine for every size and weight that draws both Latin (digits,
+"25:00") and Chinese text: twenty engines at start-up instead of twelve, each with its own fontconfig
+match (several milliseconds of the first page's start). Names with accents then come from the cut too.
 
 usage: make-ui-font.py --fonts DIR --sources DIR --translations DIR --out DIR --stamp FILE --licence FILE
   --fonts: the folder of the bundled full faces (NotoSansCJKsc-Regular.otf and -Bold.otf), the asset
@@ -32,6 +37,7 @@ EXTRA = "，。、：；！？“”‘’（）【】《》〈〉「」『』�
 
 def characters(sources, translations):
     chars = set(range(0x20, 0x7F))
+    chars.update(range(0xC0, 0x100))
     chars.update(ord(c) for c in EXTRA)
     for path in sorted(sources.rglob("*")):
         if path.suffix in (".cpp", ".h") and path.is_file():
