@@ -80,10 +80,12 @@ TEST(InterfaceFont, CutHoldsEveryCharacterOfTheTranslations) {
                 (xml.name() != u"translation" && xml.name() != u"numerusform"))
                 continue;
             const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            for (const QChar c : text)
-                if (c.isPrint() && !c.isSpace())
+            for (const QChar c : text) {
+                if (c.isPrint() && !c.isSpace()) {
                     EXPECT_TRUE(metrics.inFont(c))
                         << path.toStdString() << ": U+" << std::hex << int(c.unicode());
+                }
+            }
         }
         EXPECT_FALSE(xml.hasError()) << path.toStdString();
     }
@@ -100,6 +102,22 @@ TEST(InterfaceFont, CutCountsAsALatinFace) {
     cutOnly.setStyleStrategy(QFont::NoFontMerging);
     for (const QChar c : QStringLiteral("éÉüñçøÅ"))
         EXPECT_TRUE(QFontMetrics(cutOnly).inFont(c)) << "U+" << std::hex << int(c.unicode());
+}
+
+// The faces have a regular and a bold weight. A weight between draws exactly as one of them, so it is
+// asked for as that one: every other weight named would open font engines of its own for the same
+// glyphs (more start-up work, and a font cache too large to settle, which then wakes the program).
+TEST(InterfaceFont, WeightsBetweenTheFacesAreAskedForAsTheFaceThatDrawsThem) {
+    const QString text = QStringLiteral("番茄时钟 25:00 Focus");
+    for (const auto& [asked, drawnAs] :
+         {std::pair{QFont::Medium, QFont::Normal}, std::pair{QFont::DemiBold, QFont::Bold},
+          std::pair{QFont::Black, QFont::Bold}}) {
+        const QFont font = Theme::font(15, asked);
+        EXPECT_EQ(font, Theme::font(15, drawnAs)) << asked;
+        QFont namedWeight = font;
+        namedWeight.setWeight(asked);
+        EXPECT_EQ(drawn(font, text), drawn(namedWeight, text)) << asked;
+    }
 }
 
 // A cut that lost a weight or whose file is damaged is not used at all (the full face draws every text).

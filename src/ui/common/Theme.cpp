@@ -102,7 +102,9 @@ QFont font(int pixelSize, int weight) {
     else
         f.setFamily(fontFamily());
     f.setPixelSize(pixelSize);
-    f.setWeight(QFont::Weight(weight));
+    // The faces come in two weights: a Medium draws as the Regular, a DemiBold or Black as the Bold. Asked
+    // for as such, each size opens one font engine per face instead of one per weight named.
+    f.setWeight(weight >= QFont::DemiBold ? QFont::Bold : QFont::Normal);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
