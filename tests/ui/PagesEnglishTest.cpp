@@ -43,8 +43,8 @@ TEST_F(PagesEnglishTest, RecordTextsReadAsEnglishWithTheirPluralForms) {
     } cases[] = {
         {R::dayText(QDate(2026, 5, 13), 8), "Wed, May 13, 2026 · 8 pomodoros"},
         {R::dayText(QDate(2026, 5, 13), 1), "Wed, May 13, 2026 · 1 pomodoro"},
-        {R::rowDate(QDate(2026, 5, 13)), "Wed, May 13"},
-        {R::weekdayName(7), "Sun"},
+        {monthDayWeekdayText(QDate(2026, 5, 13)), "Wed, May 13"},
+        {weekdayText(7), "Sun"},
         {R::yearSummary(2026, year), "2026: 1,223 pomodoros in all; best day May 13 with 8"},
         {R::yearSummary(2026, single), "2026: 1 pomodoro in all"},
         {DataCenterController::rowDate(QStringLiteral("2024-05-01")), "Wed, May 1"},

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/Instant.h"
+#include "core/UiLanguage.h"
 #include "domain/DailyReviewService.h"
 #include "persistence/SqliteStore.h"
 #include "ui/common/EasingBar.h"
@@ -320,7 +321,7 @@ TEST(DataCenterRulesTest, CountStatesColoursAndBarHeights) {
     const QLocale before;
     for (const auto language : {QLocale::Chinese, QLocale::English}) {
         QLocale::setDefault(QLocale(language));
-        EXPECT_EQ(C::groupedNumber(1234), QStringLiteral("1,234"));
+        EXPECT_EQ(groupedNumber(1234), QStringLiteral("1,234"));
     }
     QLocale::setDefault(before);
 }

@@ -56,9 +56,8 @@ constexpr double kEdgeBlendReach = 48.0;
 // at the edge becomes a soft patch, not a streak), with the alpha falling from opaque at the garden
 // to nothing at the strip's far end. `horizontal`: a top or bottom edge; `inwardFirst`: the strip's
 // first row (or column) lies against the garden.
-QImage edgeStrip(const QImage& picture, bool horizontal, bool atStart, bool inwardFirst) {
+QImage edgeStrip(const QImage& image, bool horizontal, bool atStart, bool inwardFirst) {
     // Only the outermost lines are read, pixel by pixel, from the picture as decoded.
-    const QImage& image = picture;
     const int length = horizontal ? image.width() : image.height();
     const int across = horizontal ? image.height() : image.width();
     if (length < 1 || across < 1)

@@ -89,10 +89,6 @@ QString DataCenterController::rowDate(const QString& date) {
     return monthDayWeekdayText(d);
 }
 
-QString DataCenterController::groupedNumber(qint64 n) {
-    return rz::groupedNumber(n);
-}
-
 QString DataCenterController::countText(int count) {
     return tr("%n 番茄", nullptr, count);
 }

@@ -37,8 +37,6 @@ public:
     static std::vector<double> barShares(const std::vector<DailyRecord>& records);
     // "5月1日周三" ("Wed, May 1") from the record's own date text, whatever the time zone.
     static QString rowDate(const QString& date);
-    // The total grouped by thousands (rz::groupedNumber).
-    static QString groupedNumber(qint64 n);
     // A day's count as its row shows it: "8 番茄" ("8 pomodoros").
     static QString countText(int count);
 

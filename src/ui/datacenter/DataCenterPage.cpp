@@ -1,5 +1,6 @@
 #include "ui/datacenter/DataCenterPage.h"
 
+#include "core/UiLanguage.h"
 #include "ui/common/Card.h"
 #include "ui/common/LoadStates.h"
 #include "ui/common/PageParts.h"
@@ -186,7 +187,7 @@ void DataCenterPage::refresh() {
     if (!m_controller->loaded())
         return;
     const DataCenterStats& s = m_controller->stats();
-    m_total->setValue(DataCenterController::groupedNumber(s.totalPomodoros));
+    m_total->setValue(groupedNumber(s.totalPomodoros));
     m_month->setValue(QString::number(s.monthPomodoros));
     m_streak->setValue(QString::number(s.streakDays) + QStringLiteral("d"));
     m_chart->setRecords(s.dailyRecords);

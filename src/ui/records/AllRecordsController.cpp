@@ -91,16 +91,8 @@ QColor AllRecordsController::shadeColor(int level) {
     return ramp[std::clamp(level, 0, 4)];
 }
 
-QString AllRecordsController::weekdayName(int weekday) {
-    return weekdayText(weekday);
-}
-
 QString AllRecordsController::dayText(const QDate& day, int count) {
     return tr("%1 · %n 个番茄", nullptr, count).arg(fullDateText(day));
-}
-
-QString AllRecordsController::rowDate(const QDate& day) {
-    return monthDayWeekdayText(day);
 }
 
 QString AllRecordsController::yearSummary(int year, const YearFigures& f) {

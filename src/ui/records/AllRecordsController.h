@@ -51,12 +51,8 @@ public:
     static QColor shadeColor(int level);
     // "2026年5月13日 周三 · 8 个番茄" ("Wed, May 13, 2026 · 8 pomodoros").
     static QString dayText(const QDate& day, int count);
-    // "5月13日周三" ("Wed, May 13"), the data center's row date.
-    static QString rowDate(const QDate& day);
     // "2026年: 共 1,223 个番茄，最佳一天 5月13日 8 个"; without the best day when there is none.
     static QString yearSummary(int year, const YearFigures& figures);
-    // "周三" ("Wed"); "—" for none.
-    static QString weekdayName(int weekday);
 
 Q_SIGNALS:
     void changed();

@@ -166,7 +166,7 @@ void AllRecordsPage::refresh() {
                             ? monthDayText(f.bestDay) + QStringLiteral(" · ") + QString::number(f.bestCount)
                             : QStringLiteral("—"));
     m_streak->setValue(QString::number(f.longestStreak) + QStringLiteral("d"));
-    m_weekday->setValue(AllRecordsController::weekdayName(f.bestWeekday));
+    m_weekday->setValue(weekdayText(f.bestWeekday));
     m_list->setDays(m_controller->activeDays());
     m_list->setVisible(!m_controller->activeDays().empty());
     m_empty->setVisible(m_controller->activeDays().empty());

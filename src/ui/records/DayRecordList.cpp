@@ -1,8 +1,8 @@
 #include "ui/records/DayRecordList.h"
 
+#include "core/UiLanguage.h"
 #include "ui/common/Theme.h"
 #include "ui/datacenter/DataCenterController.h"
-#include "ui/records/AllRecordsController.h"
 
 #include <QPainter>
 
@@ -24,9 +24,9 @@ QVariant DayRecordModel::data(const QModelIndex& index, int role) const {
     const auto& [day, count] = m_days[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return AllRecordsController::rowDate(day);
+        return monthDayWeekdayText(day);
     case Qt::AccessibleTextRole:
-        return QString(AllRecordsController::rowDate(day) + QStringLiteral(": ") +
+        return QString(monthDayWeekdayText(day) + QStringLiteral(": ") +
                        DataCenterController::countText(count));
     case CountRole:
         return count;
