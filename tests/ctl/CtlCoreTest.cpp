@@ -1,8 +1,6 @@
 #include "ctl/CtlCore.h"
-#include "core/UiLanguage.h"
 #include "support/TestSupport.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>

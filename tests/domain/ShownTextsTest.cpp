@@ -2,7 +2,6 @@
 #include "domain/SpeciesCatalog.h"
 #include "support/TestSupport.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace rz;

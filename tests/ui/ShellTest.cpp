@@ -7,9 +7,6 @@
 
 #include "support/FakeUpdater.h"
 
-#include "core/UiLanguage.h"
-
-
 namespace rz::test {
 namespace {
 

@@ -1,12 +1,10 @@
 #include "updates/UpdateFlow.h"
 #include "core/Clock.h"
 #include "core/Instant.h"
-#include "core/UiLanguage.h"
 
 #include "support/FakeUpdater.h"
 #include "support/TestSupport.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace rz;
